@@ -1,0 +1,118 @@
+#include "platform/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Text.h"
+
+namespace corvana {
+namespace {
+
+void SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(Platform& platform, std::u16string_view target)
+    : m_platform(platform), m_target(ToUtf8(target)) {
+    std::vector<char> name(m_target.begin(), m_target.end());
+    const std::string suffix = ".tmp-XXXXXX";
+    name.insert(name.end(), suffix.begin(), suffix.end());
+    name.push_back('\0');
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd >= 0) m_temporary = name.data();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!m_committed) Abandon();
+}
+
+void AtomicFileWriter::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    m_failed = true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    if (!ok()) return false;
+    if (!m_platform.ConsumeWriteBudget(bytes.size())) {
+        m_failed = true;
+        return false;
+    }
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(m_fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            m_failed = true;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!ok()) {
+        Abandon();
+        return false;
+    }
+    bool synced = ::fsync(m_fd) == 0;
+    bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!synced || !closed || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Abandon();
+        return false;
+    }
+    m_temporary.clear();
+    m_committed = true;
+    SyncFolderOf(m_target);
+    return true;
+}
+
+FileReader::FileReader(std::u16string_view path) {
+    m_fd = ::open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+FileReader::~FileReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+size_t FileReader::Read(char* buffer, size_t size) {
+    if (!ok()) return 0;
+    size_t total = 0;
+    while (total < size) {
+        ssize_t got = ::read(m_fd, buffer + total, size - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            m_failed = true;
+            break;
+        }
+        if (got == 0) break;
+        total += static_cast<size_t>(got);
+    }
+    return total;
+}
+
+}  // namespace corvana

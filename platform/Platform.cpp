@@ -1,0 +1,220 @@
+#include "platform/Platform.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/AtomicFileWriter.h"
+#include "platform/Text.h"
+
+extern char** environ;
+
+namespace corvana {
+namespace {
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::filesystem::path RunningExecutable() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : path;
+}
+
+Platform*& InstalledPlatform() {
+    static Platform* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+std::filesystem::path ToFsPath(std::u16string_view path) {
+    return std::filesystem::path(ToUtf8(path));
+}
+
+std::u16string FromFsPath(const std::filesystem::path& path) { return FromUtf8(path.string()); }
+
+PlatformSettings PlatformSettings::FromEnvironment() {
+    std::string home = EnvironmentValue("HOME");
+    PlatformSettings settings = ForHome(home.empty() ? std::filesystem::path("/") : std::filesystem::path(home));
+    std::string dataHome = EnvironmentValue("XDG_DATA_HOME");
+    std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
+    // Relative XDG values are invalid and must be ignored.
+    if (!dataHome.empty() && dataHome.front() == '/') settings.dataHome = dataHome;
+    if (!configHome.empty() && configHome.front() == '/') settings.configHome = configHome;
+    settings.programFile = RunningExecutable();
+    settings.localeAll = EnvironmentValue("LC_ALL");
+    settings.localeMessages = EnvironmentValue("LC_MESSAGES");
+    settings.localeLang = EnvironmentValue("LANG");
+    return settings;
+}
+
+PlatformSettings PlatformSettings::ForHome(const std::filesystem::path& home) {
+    PlatformSettings settings;
+    settings.home = home;
+    settings.dataHome = home / ".local" / "share";
+    settings.configHome = home / ".config";
+    return settings;
+}
+
+Platform::Platform(PlatformSettings settings) : m_settings(std::move(settings)) {}
+
+Platform::~Platform() = default;
+
+std::u16string Platform::ProgramFilePath() const { return FromFsPath(m_settings.programFile); }
+
+bool Platform::PathExists(std::u16string_view path) const {
+    struct stat status;
+    return !path.empty() && ::stat(ToUtf8(path).c_str(), &status) == 0;
+}
+
+bool Platform::IsFolder(std::u16string_view path) const {
+    struct stat status;
+    return ::stat(ToUtf8(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool Platform::CreateFolder(std::u16string_view path) const {
+    return ::mkdir(ToUtf8(path).c_str(), 0755) == 0;
+}
+
+bool Platform::CopyFile(std::u16string_view source, std::u16string_view target) {
+    FileReader reader(source);
+    if (!reader.ok()) return false;
+    std::error_code error;
+    auto folder = ToFsPath(target).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    AtomicFileWriter writer(*this, target);
+    std::string buffer(1 << 16, '\0');
+    while (true) {
+        size_t got = reader.Read(buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (!writer.Write(std::string_view(buffer.data(), got))) return false;
+    }
+    return reader.ok() && writer.Commit();
+}
+
+bool Platform::DeleteFile(std::u16string_view path) const {
+    return ::unlink(ToUtf8(path).c_str()) == 0;
+}
+
+bool Platform::MoveToTrash(std::u16string_view path) {
+    std::error_code error;
+    const auto source = std::filesystem::absolute(ToFsPath(path), error);
+    if (error) return false;
+    const auto trash = m_settings.dataHome / "Trash";
+    std::filesystem::create_directories(trash / "files", error);
+    std::filesystem::create_directories(trash / "info", error);
+    std::string name = source.filename().string();
+    std::string unique = name;
+    for (int n = 2; std::filesystem::exists(trash / "files" / unique) ||
+                    std::filesystem::exists(trash / "info" / (unique + ".trashinfo"));
+         ++n) {
+        unique = name + "." + std::to_string(n);
+    }
+    std::string encoded;
+    for (unsigned char c : source.string()) {
+        if (std::isalnum(c) || std::string_view("/-_.~").find(static_cast<char>(c)) !=
+                                   std::string_view::npos) {
+            encoded += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += hex;
+        }
+    }
+    const LocalTime now = Platform::Now();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:00", now.year, now.month, now.day,
+                  now.hour, now.minute);
+    const std::string info = "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
+    const auto infoPath = FromFsPath(trash / "info" / (unique + ".trashinfo"));
+    if (!WriteFileAtomically(infoPath, info)) return false;
+    std::filesystem::rename(source, trash / "files" / unique, error);
+    if (error) {
+        (void)DeleteFile(infoPath);
+        return false;
+    }
+    return true;
+}
+
+std::optional<uint64_t> Platform::FileSize(std::u16string_view path) const {
+    struct stat status;
+    if (::stat(ToUtf8(path).c_str(), &status) != 0) return std::nullopt;
+    return static_cast<uint64_t>(status.st_size);
+}
+
+std::optional<std::string> Platform::ReadFile(std::u16string_view path) const {
+    FileReader reader(path);
+    if (!reader.ok()) return std::nullopt;
+    std::string content;
+    std::string buffer(1 << 16, '\0');
+    while (size_t got = reader.Read(buffer.data(), buffer.size())) content.append(buffer, 0, got);
+    if (!reader.ok()) return std::nullopt;
+    return content;
+}
+
+bool Platform::WriteFileAtomically(std::u16string_view path, std::string_view bytes) {
+    AtomicFileWriter writer(*this, path);
+    return writer.Write(bytes) && writer.Commit();
+}
+
+bool Platform::ConsumeWriteBudget(uint64_t bytes) {
+    if (!m_writeBudget) return true;
+    if (bytes > *m_writeBudget) {
+        m_writeBudget = 0;
+        return false;
+    }
+    *m_writeBudget -= bytes;
+    return true;
+}
+
+LocalTime Platform::Now() const {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::localtime_r(&now, &parts);
+    return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                     parts.tm_min};
+}
+
+void Platform::ShellOpen(std::u16string_view target) {
+    // Detached: the opener's child is reaped by a short-lived intermediate process so that no
+    // zombie stays behind and the program never waits for the opened application.
+    std::string argument = ToUtf8(target);
+    pid_t intermediate = ::fork();
+    if (intermediate == 0) {
+        char opener[] = "xdg-open";
+        char* arguments[] = {opener, argument.data(), nullptr};
+        pid_t child = 0;
+        int result = ::posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ);
+        ::_exit(result == 0 ? 0 : 1);
+    }
+    if (intermediate > 0) {
+        int status = 0;
+        ::waitpid(intermediate, &status, 0);
+    }
+}
+
+Platform& CurrentPlatform() {
+    if (Platform* installed = InstalledPlatform()) return *installed;
+    static Platform fromEnvironment(PlatformSettings::FromEnvironment());
+    return fromEnvironment;
+}
+
+ScopedPlatform::ScopedPlatform(Platform& platform) : m_previous(InstalledPlatform()) {
+    InstalledPlatform() = &platform;
+}
+
+ScopedPlatform::~ScopedPlatform() { InstalledPlatform() = m_previous; }
+
+}  // namespace corvana

@@ -1,0 +1,90 @@
+#pragma once
+// The utility object that almost every window embeds: the per-user settings file, registry-style
+// values, paths and files, the small conversions the pages share, ";" lists and the scrambling of
+// the stored password. Each owner has its own instance; there is no settings cache, so every read
+// sees what the last write left in the file.
+//
+// Settings operations throw FileError when the settings file cannot be read or written; the
+// window operation that asked ends there and shows the error's message.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvana {
+
+// Where ReadRegistryText looks.
+enum RegistrySource : int {
+    ShellFolders = 0,  // the current user's shell folders (only "AppData" is known)
+    CurrentUser = 1,   // the current user's values below m_registryKey
+    LocalMachine = 2,  // the system's values below m_registryKey
+};
+
+// Roots of DeleteRegistryValue.
+enum RegistryRoot : int { LocalMachineRoot = 0, CurrentUserRoot = 1 };
+
+inline constexpr std::u16string_view kRegistryKeyNotFound = u"Registry key was not found :-( ";
+inline constexpr std::u16string_view kNoRegSz = u"No REG_SZ ";
+
+class PowerClass {
+public:
+    std::u16string m_registryKey;  // subkey of the registry calls; set by callers
+    std::u16string m_configPath;   // settings file in use; empty: the program folder's file
+    std::vector<std::u16string> m_splitList;  // refilled by Split
+    std::vector<std::u16string> m_lineList;   // appended to by callers, emptied by Join
+
+    // Settings file.
+    // Prepares the per-user settings file (copied from the program folder's template on first
+    // use), stores its path in m_configPath and returns it.
+    std::u16string LocateConfigFile();
+    // The value line after the last line that equals key; empty when the key is absent.
+    std::u16string ReadSetting(std::u16string_view key) const;
+    // Replaces the value line of every occurrence of key and rewrites the file atomically. An
+    // absent key changes nothing; a key on the last line abandons the write (FileError) and
+    // leaves the file as it was.
+    void WriteSetting(std::u16string_view key, std::u16string_view value) const;
+
+    // Registry.
+    std::u16string ReadRegistryText(int source, std::u16string_view name) const;
+    void WriteRegistryText(std::u16string_view name, std::u16string_view text) const;
+    void DeleteRegistryValue(int root, std::u16string_view name) const;
+    bool IsNewerThanXp();
+
+    // Files and paths.
+    std::u16string ProgramFolder() const;  // without a trailing separator
+    bool FileExists(std::u16string_view path) const;
+    // Copies one file; target is a folder (with or without a final separator) or a file path.
+    void CopyFileTo(std::u16string_view source, std::u16string_view target,
+                    bool showProgress) const;
+    void DeleteFileOrRecycle(std::u16string_view path, bool toRecycleBin) const;
+    int64_t FileSize(std::u16string_view path, bool quick) const;
+    bool FileContainsText(std::u16string_view path, std::u16string_view text) const;
+
+    // Conversions.
+    static int32_t DigitsToInt(std::u16string_view text);
+    static int32_t HexToInt(std::u16string_view text);
+    static std::u16string IntToText(int64_t number);
+    static std::u16string PadWithZeros(std::u16string_view text, size_t width);
+    static std::u16string ColorToHex(uint32_t colour);
+    std::u16string Timestamp() const;
+    static int32_t DayNumber(std::u16string_view year, std::u16string_view month,
+                             std::u16string_view day);
+    static int32_t CountSemicolons(std::u16string_view text);
+
+    // Lists.
+    void Split(std::u16string_view text, std::u16string_view separator);
+    std::u16string Join(std::u16string_view separator);
+
+    // Key-based shift of printable characters; Unscramble(Scramble(t, k), k) == t.
+    static std::u16string Scramble(std::u16string_view text, std::u16string_view key);
+    static std::u16string Unscramble(std::u16string_view text, std::u16string_view key);
+
+private:
+    std::u16string SettingsPath() const;
+};
+
+// The path separator of this platform, and paths joined with it.
+inline constexpr char16_t kPathSeparator = u'/';
+
+}  // namespace corvana

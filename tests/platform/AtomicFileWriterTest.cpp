@@ -1,0 +1,81 @@
+#include "platform/AtomicFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestHome.h"
+
+namespace corvana {
+namespace {
+
+using testing::ReadBytes;
+using testing::TestHome;
+using testing::WriteBytes;
+
+class AtomicWrite : public TestHome {
+protected:
+    size_t FilesIn(const std::filesystem::path& folder) {
+        size_t count = 0;
+        for (auto& entry : std::filesystem::directory_iterator(folder)) count += entry.exists();
+        return count;
+    }
+};
+
+TEST_F(AtomicWrite, CommitReplacesTheTargetAndLeavesNoTemporaryFile) {
+    auto target = platform.home() / "data" / "file.bin";
+    WriteBytes(target, "old");
+    ASSERT_TRUE(platform.WriteFileAtomically(U16(target), std::string("new\0bytes", 9)));
+    EXPECT_EQ(ReadBytes(target), std::string("new\0bytes", 9));
+    EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+}
+
+TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    auto target = platform.home() / "data" / "file.bin";
+    WriteBytes(target, "old content");
+    for (uint64_t budget : {0u, 3u, 9u}) {
+        platform.SetWriteBudget(budget);
+        {
+            AtomicFileWriter writer(platform, U16(target));
+            bool written = writer.Write("new con") && writer.Write("tent!");
+            EXPECT_FALSE(written && writer.Commit()) << budget;
+        }
+        EXPECT_EQ(ReadBytes(target), "old content") << budget;
+        EXPECT_EQ(FilesIn(target.parent_path()), 1u) << budget;
+    }
+    platform.SetWriteBudget(std::nullopt);
+}
+
+TEST_F(AtomicWrite, AWriterLeftWithoutCommitChangesNothing) {
+    auto target = platform.home() / "file.bin";
+    WriteBytes(target, "old");
+    {
+        AtomicFileWriter writer(platform, U16(target));
+        ASSERT_TRUE(writer.Write("new"));
+    }
+    EXPECT_EQ(ReadBytes(target), "old");
+}
+
+TEST_F(AtomicWrite, MissingFolderFailsCleanly) {
+    auto target = platform.home() / "no" / "such" / "file.bin";
+    AtomicFileWriter writer(platform, U16(target));
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.Write("x"));
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(AtomicWrite, CopyCreatesFoldersAndTrashKeepsTheFile) {
+    auto source = platform.home() / "a.txt";
+    WriteBytes(source, "abc");
+    auto target = platform.home() / "x" / "y" / "b.txt";
+    ASSERT_TRUE(platform.CopyFile(U16(source), U16(target)));
+    EXPECT_EQ(ReadBytes(target), "abc");
+    EXPECT_FALSE(platform.CopyFile(U16(platform.home() / "missing"), U16(target)));
+
+    ASSERT_TRUE(platform.MoveToTrash(U16(target)));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(ReadBytes(dataHome() / "Trash" / "files" / "b.txt"), "abc");
+    EXPECT_TRUE(std::filesystem::exists(dataHome() / "Trash" / "info" / "b.txt.trashinfo"));
+}
+
+}  // namespace
+}  // namespace corvana
