@@ -16,7 +16,8 @@ namespace {
 
 void SyncFolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -33,11 +34,13 @@ AtomicFileWriter::AtomicFileWriter(Platform& platform, std::u16string_view targe
     name.insert(name.end(), suffix.begin(), suffix.end());
     name.push_back('\0');
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (m_fd >= 0) m_temporary = name.data();
+    if (m_fd >= 0)
+        m_temporary = name.data();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (!m_committed) Abandon();
+    if (!m_committed)
+        Abandon();
 }
 
 void AtomicFileWriter::Abandon() {
@@ -53,7 +56,8 @@ void AtomicFileWriter::Abandon() {
 }
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
-    if (!ok()) return false;
+    if (!ok())
+        return false;
     if (!m_platform.ConsumeWriteBudget(bytes.size())) {
         m_failed = true;
         return false;
@@ -62,7 +66,8 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t written = ::write(m_fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0) {
             m_failed = true;
             return false;
@@ -91,25 +96,33 @@ bool AtomicFileWriter::Commit() {
     return true;
 }
 
+std::u16string AtomicFileWriter::TemporaryPath() const {
+    return FromUtf8(m_temporary);
+}
+
 FileReader::FileReader(std::u16string_view path) {
     m_fd = ::open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 FileReader::~FileReader() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 size_t FileReader::Read(char* buffer, size_t size) {
-    if (!ok()) return 0;
+    if (!ok())
+        return 0;
     size_t total = 0;
     while (total < size) {
         ssize_t got = ::read(m_fd, buffer + total, size - total);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
             m_failed = true;
             break;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         total += static_cast<size_t>(got);
     }
     return total;

@@ -25,6 +25,9 @@ public:
     // Flushes, renames over the target and flushes the folder. False when any step failed; the
     // target is then unchanged.
     [[nodiscard]] bool Commit();
+    // The temporary file that holds the bytes written so far, for checking them before Commit();
+    // empty when it could not be created or after Commit().
+    std::u16string TemporaryPath() const;
 
 private:
     void Abandon();

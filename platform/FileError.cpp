@@ -22,6 +22,8 @@ std::u16string Describe(FileError::Kind kind, const std::u16string& path) {
 FileError::FileError(Kind kind, std::u16string path)
     : std::runtime_error(ToUtf8(Describe(kind, path))), m_kind(kind), m_path(std::move(path)) {}
 
-std::u16string FileError::Message() const { return Describe(m_kind, m_path); }
+std::u16string FileError::Message() const {
+    return Describe(m_kind, m_path);
+}
 
 }  // namespace corvana

@@ -43,16 +43,21 @@ std::filesystem::path ToFsPath(std::u16string_view path) {
     return std::filesystem::path(ToUtf8(path));
 }
 
-std::u16string FromFsPath(const std::filesystem::path& path) { return FromUtf8(path.string()); }
+std::u16string FromFsPath(const std::filesystem::path& path) {
+    return FromUtf8(path.string());
+}
 
 PlatformSettings PlatformSettings::FromEnvironment() {
     std::string home = EnvironmentValue("HOME");
-    PlatformSettings settings = ForHome(home.empty() ? std::filesystem::path("/") : std::filesystem::path(home));
+    PlatformSettings settings =
+        ForHome(home.empty() ? std::filesystem::path("/") : std::filesystem::path(home));
     std::string dataHome = EnvironmentValue("XDG_DATA_HOME");
     std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
     // Relative XDG values are invalid and must be ignored.
-    if (!dataHome.empty() && dataHome.front() == '/') settings.dataHome = dataHome;
-    if (!configHome.empty() && configHome.front() == '/') settings.configHome = configHome;
+    if (!dataHome.empty() && dataHome.front() == '/')
+        settings.dataHome = dataHome;
+    if (!configHome.empty() && configHome.front() == '/')
+        settings.configHome = configHome;
     settings.programFile = RunningExecutable();
     settings.localeAll = EnvironmentValue("LC_ALL");
     settings.localeMessages = EnvironmentValue("LC_MESSAGES");
@@ -72,7 +77,9 @@ Platform::Platform(PlatformSettings settings) : m_settings(std::move(settings)) 
 
 Platform::~Platform() = default;
 
-std::u16string Platform::ProgramFilePath() const { return FromFsPath(m_settings.programFile); }
+std::u16string Platform::ProgramFilePath() const {
+    return FromFsPath(m_settings.programFile);
+}
 
 bool Platform::PathExists(std::u16string_view path) const {
     struct stat status;
@@ -90,16 +97,20 @@ bool Platform::CreateFolder(std::u16string_view path) const {
 
 bool Platform::CopyFile(std::u16string_view source, std::u16string_view target) {
     FileReader reader(source);
-    if (!reader.ok()) return false;
+    if (!reader.ok())
+        return false;
     std::error_code error;
     auto folder = ToFsPath(target).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
     AtomicFileWriter writer(*this, target);
     std::string buffer(1 << 16, '\0');
     while (true) {
         size_t got = reader.Read(buffer.data(), buffer.size());
-        if (got == 0) break;
-        if (!writer.Write(std::string_view(buffer.data(), got))) return false;
+        if (got == 0)
+            break;
+        if (!writer.Write(std::string_view(buffer.data(), got)))
+            return false;
     }
     return reader.ok() && writer.Commit();
 }
@@ -111,7 +122,8 @@ bool Platform::DeleteFile(std::u16string_view path) const {
 bool Platform::MoveToTrash(std::u16string_view path) {
     std::error_code error;
     const auto source = std::filesystem::absolute(ToFsPath(path), error);
-    if (error) return false;
+    if (error)
+        return false;
     const auto trash = m_settings.dataHome / "Trash";
     std::filesystem::create_directories(trash / "files", error);
     std::filesystem::create_directories(trash / "info", error);
@@ -124,8 +136,8 @@ bool Platform::MoveToTrash(std::u16string_view path) {
     }
     std::string encoded;
     for (unsigned char c : source.string()) {
-        if (std::isalnum(c) || std::string_view("/-_.~").find(static_cast<char>(c)) !=
-                                   std::string_view::npos) {
+        if (std::isalnum(c) ||
+            std::string_view("/-_.~").find(static_cast<char>(c)) != std::string_view::npos) {
             encoded += static_cast<char>(c);
         } else {
             char hex[4];
@@ -139,7 +151,8 @@ bool Platform::MoveToTrash(std::u16string_view path) {
                   now.hour, now.minute);
     const std::string info = "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
     const auto infoPath = FromFsPath(trash / "info" / (unique + ".trashinfo"));
-    if (!WriteFileAtomically(infoPath, info)) return false;
+    if (!WriteFileAtomically(infoPath, info))
+        return false;
     std::filesystem::rename(source, trash / "files" / unique, error);
     if (error) {
         (void)DeleteFile(infoPath);
@@ -150,17 +163,21 @@ bool Platform::MoveToTrash(std::u16string_view path) {
 
 std::optional<uint64_t> Platform::FileSize(std::u16string_view path) const {
     struct stat status;
-    if (::stat(ToUtf8(path).c_str(), &status) != 0) return std::nullopt;
+    if (::stat(ToUtf8(path).c_str(), &status) != 0)
+        return std::nullopt;
     return static_cast<uint64_t>(status.st_size);
 }
 
 std::optional<std::string> Platform::ReadFile(std::u16string_view path) const {
     FileReader reader(path);
-    if (!reader.ok()) return std::nullopt;
+    if (!reader.ok())
+        return std::nullopt;
     std::string content;
     std::string buffer(1 << 16, '\0');
-    while (size_t got = reader.Read(buffer.data(), buffer.size())) content.append(buffer, 0, got);
-    if (!reader.ok()) return std::nullopt;
+    while (size_t got = reader.Read(buffer.data(), buffer.size()))
+        content.append(buffer, 0, got);
+    if (!reader.ok())
+        return std::nullopt;
     return content;
 }
 
@@ -170,7 +187,8 @@ bool Platform::WriteFileAtomically(std::u16string_view path, std::string_view by
 }
 
 bool Platform::ConsumeWriteBudget(uint64_t bytes) {
-    if (!m_writeBudget) return true;
+    if (!m_writeBudget)
+        return true;
     if (bytes > *m_writeBudget) {
         m_writeBudget = 0;
         return false;
@@ -206,7 +224,8 @@ void Platform::ShellOpen(std::u16string_view target) {
 }
 
 Platform& CurrentPlatform() {
-    if (Platform* installed = InstalledPlatform()) return *installed;
+    if (Platform* installed = InstalledPlatform())
+        return *installed;
     static Platform fromEnvironment(PlatformSettings::FromEnvironment());
     return fromEnvironment;
 }
@@ -215,6 +234,8 @@ ScopedPlatform::ScopedPlatform(Platform& platform) : m_previous(InstalledPlatfor
     InstalledPlatform() = &platform;
 }
 
-ScopedPlatform::~ScopedPlatform() { InstalledPlatform() = m_previous; }
+ScopedPlatform::~ScopedPlatform() {
+    InstalledPlatform() = m_previous;
+}
 
 }  // namespace corvana

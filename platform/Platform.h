@@ -35,9 +35,9 @@ struct RegistryValue {
 // them from the process; tests point every one of them at temporary folders.
 struct PlatformSettings {
     std::filesystem::path home;
-    std::filesystem::path dataHome;    // $XDG_DATA_HOME, else home/.local/share
-    std::filesystem::path configHome;  // $XDG_CONFIG_HOME, else home/.config
-    std::filesystem::path programFile;  // the running executable
+    std::filesystem::path dataHome;                     // $XDG_DATA_HOME, else home/.local/share
+    std::filesystem::path configHome;                   // $XDG_CONFIG_HOME, else home/.config
+    std::filesystem::path programFile;                  // the running executable
     std::string localeAll, localeMessages, localeLang;  // LC_ALL, LC_MESSAGES, LANG
     std::filesystem::path osRelease = "/etc/os-release";
 
@@ -62,10 +62,9 @@ public:
     // Stores text as 8-bit text (each character reduced to its low 8 bits).
     void WriteRegistryText(RegistryHive hive, std::u16string_view key, std::u16string_view name,
                            std::u16string_view text);
-    void WriteRegistryNumber(RegistryHive hive, std::u16string_view key,
-                             std::u16string_view name, uint32_t number);
-    void DeleteRegistryValue(RegistryHive hive, std::u16string_view key,
-                             std::u16string_view name);
+    void WriteRegistryNumber(RegistryHive hive, std::u16string_view key, std::u16string_view name,
+                             uint32_t number);
+    void DeleteRegistryValue(RegistryHive hive, std::u16string_view key, std::u16string_view name);
 
     // The running executable's full path.
     std::u16string ProgramFilePath() const;

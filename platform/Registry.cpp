@@ -35,17 +35,20 @@ constexpr std::string_view kRegistryValueField = "X-Corvana-Peoplefile-Registry-
 std::string CanonicalKey(std::u16string_view key) {
     std::string canonical;
     for (char16_t c : key) {
-        if (c == u'\\' && (canonical.empty() || canonical.back() == '\\')) continue;
+        if (c == u'\\' && (canonical.empty() || canonical.back() == '\\'))
+            continue;
         canonical += ToUtf8(std::u16string(1, c >= u'A' && c <= u'Z' ? c + 32 : c));
     }
-    while (!canonical.empty() && canonical.back() == '\\') canonical.pop_back();
+    while (!canonical.empty() && canonical.back() == '\\')
+        canonical.pop_back();
     return canonical;
 }
 
 std::string CanonicalName(std::u16string_view name) {
     std::u16string lowered(name);
     for (auto& c : lowered) {
-        if (c >= u'A' && c <= u'Z') c += 32;
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
     }
     return ToUtf8(lowered);
 }
@@ -96,20 +99,24 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
     std::string field;
     std::istringstream stream(line);
-    while (std::getline(stream, field, '\t')) fields.push_back(field);
-    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == '\t')
+        fields.emplace_back();
     return fields;
 }
 
 std::vector<StoredValue> LoadValues(Platform& platform) {
     std::vector<StoredValue> values;
     auto content = platform.ReadFile(FromFsPath(platform.RegistryFilePath()));
-    if (!content) return values;
+    if (!content)
+        return values;
     std::istringstream stream(*content);
     std::string line;
     while (std::getline(stream, line)) {
         auto fields = SplitTabs(line);
-        if (fields.size() != 5) continue;
+        if (fields.size() != 5)
+            continue;
         values.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
     }
     return values;
@@ -146,7 +153,8 @@ void StoreValue(Platform& platform, StoredValue value, RegistryHive hive, std::u
             replaced = true;
         }
     }
-    if (!replaced) values.push_back(std::move(value));
+    if (!replaced)
+        values.push_back(std::move(value));
     SaveValues(platform, values);
 }
 
@@ -154,7 +162,8 @@ std::optional<std::string> OsPrettyName(const std::filesystem::path& osRelease) 
     std::ifstream file(osRelease);
     std::string line;
     while (std::getline(file, line)) {
-        if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+        if (line.rfind("PRETTY_NAME=", 0) != 0)
+            continue;
         std::string value = line.substr(12);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
@@ -169,7 +178,8 @@ std::optional<std::string> OsPrettyName(const std::filesystem::path& osRelease) 
 std::string ExecutablePath(const std::string& utf8Text) {
     if (utf8Text.size() >= 2 && utf8Text.front() == '"') {
         size_t closing = utf8Text.find('"', 1);
-        if (closing != std::string::npos) return utf8Text.substr(1, closing - 1);
+        if (closing != std::string::npos)
+            return utf8Text.substr(1, closing - 1);
     }
     return utf8Text;
 }
@@ -179,14 +189,17 @@ std::string ExecutablePath(const std::string& utf8Text) {
 std::string ExecLine(const std::string& path) {
     std::string quoted = "\"";
     for (char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        if (c == '%')
+            quoted += '%';
         quoted += c;
     }
     quoted += '"';
     std::string escaped;
     for (char c : quoted) {
-        if (c == '\\') escaped += '\\';
+        if (c == '\\')
+            escaped += '\\';
         escaped += c;
     }
     return escaped;
@@ -194,7 +207,8 @@ std::string ExecLine(const std::string& path) {
 
 std::optional<RegistryValue> ReadAutostart(Platform& platform) {
     auto content = platform.ReadFile(FromFsPath(platform.AutostartEntryPath()));
-    if (!content) return std::nullopt;
+    if (!content)
+        return std::nullopt;
     std::istringstream stream(*content);
     std::string line;
     while (std::getline(stream, line)) {
@@ -219,7 +233,8 @@ void WriteAutostart(Platform& platform, std::u16string_view text) {
 }
 
 bool IsAutostart(RegistryHive hive, std::u16string_view key, std::u16string_view name) {
-    return hive == RegistryHive::CurrentUser && IsKey(key, kRunKey) && IsName(name, kAutostartValue);
+    return hive == RegistryHive::CurrentUser && IsKey(key, kRunKey) &&
+           IsName(name, kAutostartValue);
 }
 
 }  // namespace
@@ -238,22 +253,26 @@ std::optional<RegistryValue> Platform::ReadRegistry(RegistryHive hive, std::u16s
         IsName(name, u"AppData")) {
         return RegistryValue{RegistryValue::Type::Text, FromFsPath(m_settings.dataHome), 0};
     }
-    if (IsAutostart(hive, key, name)) return ReadAutostart(*this);
+    if (IsAutostart(hive, key, name))
+        return ReadAutostart(*this);
     if (hive == RegistryHive::LocalMachine && IsKey(key, kLanguageKey) &&
         IsName(name, u"Default")) {
-        auto id = WindowsLanguageId(MessagesLocale(m_settings.localeAll, m_settings.localeMessages,
-                                                   m_settings.localeLang));
-        if (!id) return std::nullopt;
+        auto id = WindowsLanguageId(
+            MessagesLocale(m_settings.localeAll, m_settings.localeMessages, m_settings.localeLang));
+        if (!id)
+            return std::nullopt;
         return RegistryValue{RegistryValue::Type::Text, AsciiToU16(*id), 0};
     }
     if (hive == RegistryHive::LocalMachine && IsKey(key, kCurrentVersionKey) &&
         IsName(name, u"ProductName")) {
         auto pretty = OsPrettyName(m_settings.osRelease);
-        if (!pretty) return std::nullopt;
+        if (!pretty)
+            return std::nullopt;
         return RegistryValue{RegistryValue::Type::Text, FromUtf8(*pretty), 0};
     }
     for (const auto& value : LoadValues(*this)) {
-        if (!Matches(value, hive, key, name)) continue;
+        if (!Matches(value, hive, key, name))
+            continue;
         if (value.type == "sz") {
             return RegistryValue{RegistryValue::Type::Text, WidenLatin1(Unescape(value.data)), 0};
         }
@@ -288,7 +307,8 @@ void Platform::DeleteRegistryValue(RegistryHive hive, std::u16string_view key,
     auto values = LoadValues(*this);
     auto kept = values;
     std::erase_if(kept, [&](const StoredValue& v) { return Matches(v, hive, key, name); });
-    if (kept.size() != values.size()) SaveValues(*this, kept);
+    if (kept.size() != values.size())
+        SaveValues(*this, kept);
 }
 
 }  // namespace corvana

@@ -9,7 +9,8 @@ namespace {
 
 std::filesystem::path MakeTemporaryHome() {
     auto pattern = (std::filesystem::temp_directory_path() / "corvana-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return std::filesystem::temp_directory_path();
     return pattern;
 }
 

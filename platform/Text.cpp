@@ -41,10 +41,14 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 
 // Length of a UTF-8 sequence from its lead byte, 0 for an invalid lead byte.
 int SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
     return 0;
 }
 
@@ -105,13 +109,15 @@ std::u16string FromUtf8(std::string_view text) {
 
 std::string NarrowLow8(std::u16string_view text) {
     std::string out(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i] & 0xFF);
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(text[i] & 0xFF);
     return out;
 }
 
 std::u16string WidenLatin1(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
     return out;
 }
 
@@ -125,13 +131,17 @@ std::u16string WidenCp1252(std::string_view bytes) {
 }
 
 int Cp1252ByteOf(char16_t character) {
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return character;
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return character;
     for (size_t i = 0; i < kCp1252High.size(); ++i) {
-        if (kCp1252High[i] == character) return static_cast<int>(0x80 + i);
+        if (kCp1252High[i] == character)
+            return static_cast<int>(0x80 + i);
     }
     return -1;
 }
 
-std::u16string AsciiToU16(std::string_view ascii) { return WidenLatin1(ascii); }
+std::u16string AsciiToU16(std::string_view ascii) {
+    return WidenLatin1(ascii);
+}
 
 }  // namespace corvana

@@ -27,7 +27,8 @@ int32_t PositionalValue(std::u16string_view text, std::u16string_view digits) {
     uint32_t weight = 1;
     for (size_t i = text.size(); i-- > 0;) {
         size_t digit = digits.find(text[i]);
-        if (digit != std::u16string_view::npos) value += static_cast<uint32_t>(digit) * weight;
+        if (digit != std::u16string_view::npos)
+            value += static_cast<uint32_t>(digit) * weight;
         weight *= static_cast<uint32_t>(digits.size());
     }
     return static_cast<int32_t>(value);
@@ -35,8 +36,10 @@ int32_t PositionalValue(std::u16string_view text, std::u16string_view digits) {
 
 std::u16string Repeated(std::u16string_view key, size_t atLeast) {
     std::u16string repeated;
-    if (key.empty()) return repeated;
-    while (repeated.size() < atLeast) repeated += key;
+    if (key.empty())
+        return repeated;
+    while (repeated.size() < atLeast)
+        repeated += key;
     return repeated;
 }
 
@@ -50,20 +53,25 @@ std::u16string PowerClass::LocateConfigFile() {
     const std::u16string programFile = Joined(ProgramFolder(), u"config.ini");
     m_configPath = programFile;
     const std::u16string appData = ReadRegistryText(ShellFolders, u"AppData");
-    if (appData.empty()) return m_configPath;
+    if (appData.empty())
+        return m_configPath;
 
     Platform& platform = CurrentPlatform();
     const std::u16string company = Joined(appData, u"Tessalynx");
-    if (!platform.PathExists(company)) platform.CreateFolder(company);
+    if (!platform.PathExists(company))
+        platform.CreateFolder(company);
     const std::u16string product = Joined(company, ReadSetting(u"Product ID"));
-    if (!platform.PathExists(product)) platform.CreateFolder(product);
+    if (!platform.PathExists(product))
+        platform.CreateFolder(product);
     const std::u16string version = Joined(product, ReadSetting(u"Version"));
-    if (!platform.PathExists(version)) platform.CreateFolder(version);
+    if (!platform.PathExists(version))
+        platform.CreateFolder(version);
 
     m_configPath = Joined(version, u"config.ini");
     if (!FileExists(m_configPath)) {
         CopyFileTo(programFile, version + kPathSeparator, false);
-        if (!FileExists(m_configPath)) m_configPath = programFile;
+        if (!FileExists(m_configPath))
+            m_configPath = programFile;
     }
     return m_configPath;
 }
@@ -72,7 +80,8 @@ std::u16string PowerClass::ReadSetting(std::u16string_view key) const {
     const auto lines = ReadTextLines(SettingsPath());
     std::u16string result;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != key) continue;
+        if (lines[i] != key)
+            continue;
         ++i;  // the value line is consumed and never compared with the key
         result = i < lines.size() ? lines[i] : std::u16string();
     }
@@ -83,8 +92,10 @@ void PowerClass::WriteSetting(std::u16string_view key, std::u16string_view value
     const std::u16string path = SettingsPath();
     auto lines = ReadTextLines(path);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != key) continue;
-        if (i + 1 == lines.size()) throw FileError(FileError::Kind::InvalidArgument, path);
+        if (lines[i] != key)
+            continue;
+        if (i + 1 == lines.size())
+            throw FileError(FileError::Kind::InvalidArgument, path);
         lines[i + 1] = value;
     }
     WriteTextLines(path, lines);
@@ -105,21 +116,26 @@ std::u16string PowerClass::ReadRegistryText(int source, std::u16string_view name
         default:
             return std::u16string(kRegistryKeyNotFound);
     }
-    if (key.empty()) return std::u16string(kRegistryKeyNotFound);
+    if (key.empty())
+        return std::u16string(kRegistryKeyNotFound);
     auto value = CurrentPlatform().ReadRegistry(hive, key, name);
-    if (!value) return {};
-    if (value->type != RegistryValue::Type::Text) return std::u16string(kNoRegSz);
+    if (!value)
+        return {};
+    if (value->type != RegistryValue::Type::Text)
+        return std::u16string(kNoRegSz);
     return value->text.substr(0, value->text.find(u'\0'));
 }
 
 void PowerClass::WriteRegistryText(std::u16string_view name, std::u16string_view text) const {
-    if (m_registryKey.empty()) return;
+    if (m_registryKey.empty())
+        return;
     CurrentPlatform().WriteRegistryText(RegistryHive::CurrentUser, m_registryKey,
                                         WidenLatin1(NarrowLow8(name)), text);
 }
 
 void PowerClass::DeleteRegistryValue(int root, std::u16string_view name) const {
-    if (m_registryKey.empty()) return;
+    if (m_registryKey.empty())
+        return;
     if (root == LocalMachineRoot) {
         CurrentPlatform().DeleteRegistryValue(RegistryHive::LocalMachine, m_registryKey, name);
     } else if (root == CurrentUserRoot) {
@@ -130,7 +146,8 @@ void PowerClass::DeleteRegistryValue(int root, std::u16string_view name) const {
 bool PowerClass::IsNewerThanXp() {
     m_registryKey = kCurrentVersionKey;
     const std::u16string product = ReadRegistryText(LocalMachine, u"ProductName");
-    if (product.find(u"XP") != std::u16string::npos) return false;
+    if (product.find(u"XP") != std::u16string::npos)
+        return false;
     return product.find(u"2000") == std::u16string::npos;
 }
 
@@ -147,10 +164,12 @@ bool PowerClass::FileExists(std::u16string_view path) const {
 void PowerClass::CopyFileTo(std::u16string_view source, std::u16string_view target,
                             bool /*showProgress*/) const {
     Platform& platform = CurrentPlatform();
-    if (!platform.PathExists(source) || platform.IsFolder(source)) return;
+    if (!platform.PathExists(source) || platform.IsFolder(source))
+        return;
     std::u16string file(target);
     if (!file.empty() && (file.back() == kPathSeparator || platform.IsFolder(file))) {
-        if (file.back() != kPathSeparator) file += kPathSeparator;
+        if (file.back() != kPathSeparator)
+            file += kPathSeparator;
         file += source.substr(source.rfind(kPathSeparator) + 1);
     }
     (void)platform.CopyFile(source, file);
@@ -158,8 +177,10 @@ void PowerClass::CopyFileTo(std::u16string_view source, std::u16string_view targ
 
 void PowerClass::DeleteFileOrRecycle(std::u16string_view path, bool toRecycleBin) const {
     Platform& platform = CurrentPlatform();
-    if (!platform.PathExists(path) || platform.IsFolder(path)) return;
-    if (toRecycleBin && platform.MoveToTrash(path)) return;
+    if (!platform.PathExists(path) || platform.IsFolder(path))
+        return;
+    if (toRecycleBin && platform.MoveToTrash(path))
+        return;
     (void)platform.DeleteFile(path);
 }
 
@@ -170,7 +191,8 @@ int64_t PowerClass::FileSize(std::u16string_view path, bool /*quick*/) const {
 
 bool PowerClass::FileContainsText(std::u16string_view path, std::u16string_view text) const {
     for (const auto& line : ReadTextLines(path)) {
-        if (line.find(text) != std::u16string::npos) return true;
+        if (line.find(text) != std::u16string::npos)
+            return true;
     }
     return false;
 }
@@ -189,7 +211,8 @@ std::u16string PowerClass::IntToText(int64_t number) {
 
 std::u16string PowerClass::PadWithZeros(std::u16string_view text, size_t width) {
     std::u16string padded(text);
-    if (padded.size() < width) padded.insert(0, width - padded.size(), u'0');
+    if (padded.size() < width)
+        padded.insert(0, width - padded.size(), u'0');
     return padded;
 }
 
@@ -220,7 +243,8 @@ int32_t PowerClass::DayNumber(std::u16string_view yearText, std::u16string_view 
     // Whole years from 2000 to year - 1, every fourth one a leap year (no century rule). Worked
     // out in closed form so that an absurd year costs no time.
     int64_t days = 0;
-    if (year > 2000) days = (year - 2000) * 365 + ((year - 1) / 4 - 1999 / 4);
+    if (year > 2000)
+        days = (year - 2000) * 365 + ((year - 1) / 4 - 1999 / 4);
     static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int64_t m = 1; m < month && m <= 12; ++m) {
         days += (m == 2 && leap) ? 29 : kMonthDays[m - 1];
@@ -230,13 +254,15 @@ int32_t PowerClass::DayNumber(std::u16string_view yearText, std::u16string_view 
 
 int32_t PowerClass::CountSemicolons(std::u16string_view text) {
     int32_t count = 0;
-    for (char16_t c : text) count += c == u';';
+    for (char16_t c : text)
+        count += c == u';';
     return count;
 }
 
 void PowerClass::Split(std::u16string_view text, std::u16string_view separator) {
     m_splitList.clear();
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     if (separator.empty()) {
         m_splitList.emplace_back(text);
         return;
@@ -257,13 +283,15 @@ std::u16string PowerClass::Join(std::u16string_view separator) {
         joined += separator;
     }
     m_lineList.clear();
-    if (!joined.empty()) joined.pop_back();
+    if (!joined.empty())
+        joined.pop_back();
     return joined;
 }
 
 std::u16string PowerClass::Scramble(std::u16string_view text, std::u16string_view key) {
     std::u16string result(text);
-    if (key.empty()) return result;
+    if (key.empty())
+        return result;
     std::u16string k = Repeated(key, result.size());
     size_t i = 0;
     while (i < result.size()) {
@@ -275,7 +303,8 @@ std::u16string PowerClass::Scramble(std::u16string_view text, std::u16string_vie
         }
         result.insert(i, u"x$%");
         k += key;
-        while (k.size() < result.size()) k += key;
+        while (k.size() < result.size())
+            k += key;
         i += 4;
     }
     return result;
@@ -283,7 +312,8 @@ std::u16string PowerClass::Scramble(std::u16string_view text, std::u16string_vie
 
 std::u16string PowerClass::Unscramble(std::u16string_view text, std::u16string_view key) {
     std::u16string result(text);
-    if (key.empty()) return result;
+    if (key.empty())
+        return result;
     const std::u16string k = Repeated(key, result.size());
     size_t shift = 0;
     for (size_t i = 0; i < result.size(); ++i) {

@@ -12,9 +12,11 @@ std::vector<std::u16string> SplitTextLines(std::string_view bytes) {
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos) end = bytes.size();
+        if (end == std::string_view::npos)
+            end = bytes.size();
         size_t length = end - start;
-        if (length > 0 && bytes[end - 1] == '\r' && end < bytes.size()) --length;
+        if (length > 0 && bytes[end - 1] == '\r' && end < bytes.size())
+            --length;
         lines.push_back(WidenLatin1(bytes.substr(start, length)));
         start = next;
     }

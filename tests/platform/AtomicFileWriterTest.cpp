@@ -15,7 +15,8 @@ class AtomicWrite : public TestHome {
 protected:
     size_t FilesIn(const std::filesystem::path& folder) {
         size_t count = 0;
-        for (auto& entry : std::filesystem::directory_iterator(folder)) count += entry.exists();
+        for (auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.exists();
         return count;
     }
 };

@@ -47,24 +47,24 @@ TEST_F(Registry, TextAndNumberValuesLiveInTheUserFile) {
                                u"yes\t\u00FC\u20AC");
     platform.WriteRegistryNumber(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count", 7);
 
-    auto text = platform.ReadRegistry(RegistryHive::CurrentUser, u"software\\\\TESSALYNX\\",
-                                      u"ACTIVE");
+    auto text =
+        platform.ReadRegistry(RegistryHive::CurrentUser, u"software\\\\TESSALYNX\\", u"ACTIVE");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->type, RegistryValue::Type::Text);
     EXPECT_EQ(text->text, u"yes\t\u00FC\u00AC");  // stored as 8-bit text
-    auto number = platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx",
-                                        u"count");
+    auto number =
+        platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count");
     ASSERT_TRUE(number);
     EXPECT_EQ(number->type, RegistryValue::Type::Number);
     EXPECT_EQ(number->number, 7u);
-    EXPECT_FALSE(platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx",
-                                       u"active"));
+    EXPECT_FALSE(
+        platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"active"));
 
     platform.DeleteRegistryValue(RegistryHive::CurrentUser, u"Software\\Tessalynx", u"active");
-    EXPECT_FALSE(platform.ReadRegistry(RegistryHive::CurrentUser, u"Software\\Tessalynx",
-                                       u"active"));
-    EXPECT_TRUE(platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx",
-                                      u"count"));
+    EXPECT_FALSE(
+        platform.ReadRegistry(RegistryHive::CurrentUser, u"Software\\Tessalynx", u"active"));
+    EXPECT_TRUE(
+        platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count"));
 }
 
 TEST_F(Registry, AutostartValueIsAnXdgAutostartEntry) {
@@ -112,9 +112,9 @@ TEST(RegistryLocale, SystemLanguageFollowsLcAllThenLcMessagesThenLang) {
     settings.localeMessages = "de_AT.UTF-8";
     settings.localeLang = "en_US.UTF-8";
     TestPlatform configured(settings);
-    auto value = configured.ReadRegistry(RegistryHive::LocalMachine,
-                                         u"SYSTEM\\CurrentControlSet\\Control\\Nls\\Language",
-                                         u"Default");
+    auto value =
+        configured.ReadRegistry(RegistryHive::LocalMachine,
+                                u"SYSTEM\\CurrentControlSet\\Control\\Nls\\Language", u"Default");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->text, u"0c07");
 }

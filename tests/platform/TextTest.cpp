@@ -9,7 +9,7 @@ TEST(Text, Cp1252WidensEveryByteAndKeepsUndefinedOnes) {
     struct Case {
         unsigned char byte;
         char16_t expected;
-    } cases[] = {{0x41, u'A'},     {0xFC, u'\u00FC'}, {0x80, u'\u20AC'}, {0xAC, u'\u00AC'},
+    } cases[] = {{0x41, u'A'},      {0xFC, u'\u00FC'}, {0x80, u'\u20AC'}, {0xAC, u'\u00AC'},
                  {0x9F, u'\u0178'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'}, {0x8F, u'\u008F'},
                  {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x00, u'\0'}};
     for (const auto& c : cases) {
@@ -30,7 +30,9 @@ TEST(Text, Utf8RoundTripsAndReplacesInvalidInput) {
     const std::u16string text = u"K\u00F6ln \u20AC \U0001F600";
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
     EXPECT_EQ(ToUtf8(u"\u00FC"), "\xC3\xBC");
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(FromUtf8("\xC3"), u"\uFFFD");
     EXPECT_EQ(FromUtf8("\xE0\x80\x80"), u"\uFFFD\uFFFD\uFFFD");  // overlong
     EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");

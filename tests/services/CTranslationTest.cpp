@@ -17,15 +17,13 @@ protected:
     void Settings(const std::string& language, const std::string& dialects1031 = "[1031]") {
         std::filesystem::remove_all(dataHome() / "Tessalynx");  // no stale per-user copy
         WriteBytes(programFolder() / "config.ini",
-                   "Product ID\nprod\nVersion\n7\nLanguage\n" + language +
-                       "\nDialects[1031]\n" + dialects1031 +
+                   "Product ID\nprod\nVersion\n7\nLanguage\n" + language + "\nDialects[1031]\n" +
+                       dialects1031 +
                        "\nDialects[1033]\n[1033][2057]\nDialects[1036]\n[1036]\n"
                        "Dialects[1034]\n[1034][3082]\nDialects[1043]\n[1043]\n"
                        "Dialects[1046]\n[1046]\n");
     }
-    void File(const std::string& content) {
-        WriteBytes(programFolder() / "prodtrl.ini", content);
-    }
+    void File(const std::string& content) { WriteBytes(programFolder() / "prodtrl.ini", content); }
     TestPlatform& WithLocale(const std::string& locale) {
         auto settings = platform.settings();
         settings.localeLang = locale;
@@ -41,8 +39,9 @@ protected:
 
 TEST_F(Translation, ReadsTheChosenSection) {
     Settings("[1033]");
-    File("[1031]\n00001 Eins\n[EOL]\n[1033]\n00001 One\n00005 Five\n00007\n123\n"
-         "00020 first\n00020 second\n00030x\n00865 every %d days\n[EOL]\n00002 after\n");
+    File(
+        "[1031]\n00001 Eins\n[EOL]\n[1033]\n00001 One\n00005 Five\n00007\n123\n"
+        "00020 first\n00020 second\n00030x\n00865 every %d days\n[EOL]\n00002 after\n");
     translation.LoadTranslation();
     EXPECT_EQ(translation.GetText(1), u"One");
     EXPECT_EQ(translation.GetText(5), u"Five");
@@ -101,8 +100,10 @@ TEST_F(Translation, MissingFileKeepsTheTableAndNamesThePath) {
 }
 
 TEST_F(Translation, SystemDefaultLanguageThroughTheDialects) {
-    const std::string file = "[1031]\n00001 Deutsch\n[EOL]\n[1033]\n00001 English\n[EOL]\n"
-                             "[1036]\n00001 Fran\xE7" "ais\n[EOL]\n";
+    const std::string file =
+        "[1031]\n00001 Deutsch\n[EOL]\n[1033]\n00001 English\n[EOL]\n"
+        "[1036]\n00001 Fran\xE7"
+        "ais\n[EOL]\n";
     struct Case {
         const char* locale;
         const char* dialects1031;
@@ -113,8 +114,8 @@ TEST_F(Translation, SystemDefaultLanguageThroughTheDialects) {
         {"de_AT.UTF-8", "[1031][3079]", nullptr, u"Deutsch"},
         {"de_AT.UTF-8", "[1031]", nullptr, u"English"},  // [3079] not in the file
         {"fr_FR.UTF-8", "[1031]", nullptr, u"Fran\u00E7ais"},
-        {"C", "[1031]", nullptr, u"English"},               // "[0]"
-        {"nl_NL.UTF-8", "[1031]", nullptr, u"English"},     // no Dutch section
+        {"C", "[1031]", nullptr, u"English"},            // "[0]"
+        {"nl_NL.UTF-8", "[1031]", nullptr, u"English"},  // no Dutch section
         {"de_DE", "", "[1033]\n00001 English\n[EOL]\n", u"English"},
         // The file test is a substring test: a code inside a text counts as present, and the
         // absent header then falls back to English.

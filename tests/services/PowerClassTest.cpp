@@ -16,12 +16,19 @@ TEST(Conversions, DigitsAndHex) {
         std::u16string_view text;
         int32_t digits, hex;
     } cases[] = {
-        {u"", 0, 0},          {u"0407", 407, 1031},   {u"040C", 400, 1024},
-        {u"12a4", 1204, 0x12a4}, {u"-5", 5, 5},      {u"4080ff", 408000, 0x4080ff},
-        {u"007", 7, 7},       {u" 42 ", 420, 0x420},  {u"2147483648", INT32_MIN, 0x47483648},
+        {u"", 0, 0},
+        {u"0407", 407, 1031},
+        {u"040C", 400, 1024},
+        {u"12a4", 1204, 0x12a4},
+        {u"-5", 5, 5},
+        {u"4080ff", 408000, 0x4080ff},
+        {u"007", 7, 7},
+        {u" 42 ", 420, 0x420},
+        {u"2147483648", INT32_MIN, 0x47483648},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PowerClass::DigitsToInt(c.text), c.digits) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(PowerClass::DigitsToInt(c.text), c.digits)
+            << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(PowerClass::HexToInt(c.text), c.hex) << std::string(c.text.begin(), c.text.end());
     }
 }
@@ -43,9 +50,9 @@ TEST(Conversions, DayNumber) {
         std::u16string_view year, month, day;
         int32_t expected;
     } cases[] = {
-        {u"2000", u"1", u"1", 1},        {u"2000", u"3", u"1", 61},   {u"2001", u"1", u"1", 367},
-        {u"2004", u"3", u"1", 1522},     {u"1999", u"5", u"5", 125},  {u"2100", u"3", u"1", 36586},
-        {u"2026", u"12", u"12", 9843},   {u"2026", u"13", u"0", 9862}, {u"2001", u"03", u"01", 426},
+        {u"2000", u"1", u"1", 1},      {u"2000", u"3", u"1", 61},    {u"2001", u"1", u"1", 367},
+        {u"2004", u"3", u"1", 1522},   {u"1999", u"5", u"5", 125},   {u"2100", u"3", u"1", 36586},
+        {u"2026", u"12", u"12", 9843}, {u"2026", u"13", u"0", 9862}, {u"2001", u"03", u"01", 426},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PowerClass::DayNumber(c.year, c.month, c.day), c.expected)
@@ -79,10 +86,15 @@ TEST(Lists, SplitAndJoin) {
 
 TEST(Scrambling, RoundTripsEveryKindOfText) {
     const std::u16string_view key = u"qzr8mkt";
-    const std::u16string_view texts[] = {
-        u"",       u"secret",           u"tab\there",          u"\t",
-        u"a\u00FCb", u"\u20AC\u0100x$%", u"x$%",                u"longer password of 50 characters 123456789012345",
-        u"\x01\x02\x03\x04\x05"};
+    const std::u16string_view texts[] = {u"",
+                                         u"secret",
+                                         u"tab\there",
+                                         u"\t",
+                                         u"a\u00FCb",
+                                         u"\u20AC\u0100x$%",
+                                         u"x$%",
+                                         u"longer password of 50 characters 123456789012345",
+                                         u"\x01\x02\x03\x04\x05"};
     for (auto text : texts) {
         const std::u16string scrambled = PowerClass::Scramble(text, key);
         EXPECT_EQ(PowerClass::Unscramble(scrambled, key), text);
@@ -100,7 +112,8 @@ TEST(Scrambling, MarkerAtTheEndIsShiftedLikeOtherCharacters) {
     const std::u16string_view key = u"qzr8mkt";
     const std::u16string text = u"abx$%";
     std::u16string expected = text;
-    for (size_t i = 0; i < text.size(); ++i) expected[i] = text[i] - key[i];
+    for (size_t i = 0; i < text.size(); ++i)
+        expected[i] = text[i] - key[i];
     EXPECT_EQ(PowerClass::Unscramble(text, key), expected);
 }
 

@@ -27,7 +27,9 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 // The folder of the built program, where the delivered files lie.
-inline std::filesystem::path BuiltProgramFolder() { return CORVANA_BUILT_PROGRAM_DIR; }
+inline std::filesystem::path BuiltProgramFolder() {
+    return CORVANA_BUILT_PROGRAM_DIR;
+}
 
 class TestHome : public ::testing::Test {
 protected:

@@ -1,0 +1,170 @@
+#include "ui/Dialog.h"
+
+#include <stdexcept>
+
+#include "ui/Host.h"
+
+namespace corvana::ui {
+namespace {
+
+std::unique_ptr<Control> MakeControl(Dialog& owner, const ControlTemplate& tmpl) {
+    switch (tmpl.kind) {
+        case ControlKind::ListView:
+            return std::make_unique<ListView>(owner, tmpl);
+        case ControlKind::TreeView:
+            return std::make_unique<TreeView>(owner, tmpl);
+        case ControlKind::UpDown:
+            return std::make_unique<UpDown>(owner, tmpl);
+        case ControlKind::ComboBox:
+            return std::make_unique<ComboBox>(owner, tmpl);
+        case ControlKind::TabControl:
+            return std::make_unique<TabControl>(owner, tmpl);
+        default:
+            return std::make_unique<Control>(owner, tmpl);
+    }
+}
+
+}  // namespace
+
+Dialog::Dialog(int templateId)
+    : m_template(FindDialogTemplate(templateId)), m_caption(m_template.caption) {}
+
+Dialog::~Dialog() {
+    if (m_created)
+        DestroyWindow();
+}
+
+void Dialog::BuildControls() {
+    m_controls.clear();
+    m_byId.clear();
+    for (const auto& tmpl : m_template.controls) {
+        m_controls.push_back(MakeControl(*this, tmpl));
+        m_byId[tmpl.id] = m_controls.back().get();
+    }
+}
+
+void Dialog::Create(Dialog* parent) {
+    if (m_created)
+        DestroyWindow();
+    m_parent = parent;
+    m_caption = m_template.caption;
+    m_visible = false;
+    m_maximized = false;
+    m_modalResult.reset();
+    BuildControls();
+    m_created = true;
+    CurrentHost().Attach(*this);
+    OnInitDialog();
+}
+
+void Dialog::DestroyWindow() {
+    if (!m_created)
+        return;
+    for (const auto& [id, milliseconds] : m_timers)
+        CurrentHost().StopTimer(*this, id);
+    m_timers.clear();
+    CurrentHost().Detach(*this);
+    m_peer.reset();
+    m_controls.clear();
+    m_byId.clear();
+    m_created = false;
+    m_visible = false;
+}
+
+int Dialog::DoModal(Dialog* parent) {
+    Create(parent);
+    m_modal = true;
+    int result = m_modalResult ? *m_modalResult : CurrentHost().RunModal(*this);
+    m_modal = false;
+    DestroyWindow();
+    return result;
+}
+
+void Dialog::EndDialog(int result) {
+    if (m_modalResult)
+        return;
+    m_modalResult = result;
+    if (m_modal)
+        CurrentHost().EndModal(*this, result);
+}
+
+Control* Dialog::FindControl(int id) const {
+    auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
+Control& Dialog::Item(int id) const {
+    Control* control = FindControl(id);
+    if (!control)
+        throw std::out_of_range("no control with id " + std::to_string(id));
+    return *control;
+}
+
+void Dialog::Changed(DialogAspect aspect) {
+    if (m_peer)
+        m_peer->Update(*this, aspect);
+}
+
+void Dialog::Show(bool visible) {
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    Changed(DialogAspect::Visible);
+}
+
+void Dialog::SetCaption(std::u16string_view caption) {
+    m_caption = caption;
+    Changed(DialogAspect::Caption);
+}
+
+void Dialog::Move(Rect pixels) {
+    m_pixelRect = pixels;
+    Changed(DialogAspect::Geometry);
+}
+
+void Dialog::Maximize() {
+    m_maximized = true;
+    Changed(DialogAspect::Maximized);
+}
+
+void Dialog::SetMenu(std::optional<MenuTemplate> menu) {
+    m_menu = std::move(menu);
+    Changed(DialogAspect::Menu);
+}
+
+void Dialog::SetTimer(int id, int milliseconds) {
+    m_timers[id] = milliseconds;
+    CurrentHost().StartTimer(*this, id, milliseconds);
+}
+
+void Dialog::KillTimer(int id) {
+    if (m_timers.erase(id) > 0)
+        CurrentHost().StopTimer(*this, id);
+}
+
+void Dialog::On(int id, Event event, Handler handler) {
+    m_handlers.emplace(std::make_pair(id, event), std::move(handler));
+}
+
+void Dialog::Notify(const Notification& notification) {
+    auto [first, last] = m_handlers.equal_range({notification.id, notification.event});
+    if (first == last && notification.event == Event::Clicked) {
+        if (notification.id == kIdOk)
+            OnOK();
+        if (notification.id == kIdCancel)
+            OnCancel();
+        return;
+    }
+    // Copy: a handler may register or clear handlers (a page rebuilt by its owner).
+    std::vector<Handler> handlers;
+    for (auto it = first; it != last; ++it)
+        handlers.push_back(it->second);
+    for (auto& handler : handlers)
+        handler(notification);
+}
+
+void Dialog::AttachPeer(std::unique_ptr<DialogPeer> peer) {
+    m_peer = std::move(peer);
+}
+
+}  // namespace corvana::ui

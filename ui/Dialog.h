@@ -1,0 +1,139 @@
+#pragma once
+// A dialog or page built from a template: its controls by id, its window state, and the routing
+// of notifications to the handlers a page registers. The current Host (ui/Host.h) gives it a real
+// window or none.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/ComboBox.h"
+#include "ui/Control.h"
+#include "ui/ListView.h"
+#include "ui/TabControl.h"
+#include "ui/Template.h"
+#include "ui/TreeView.h"
+#include "ui/UpDown.h"
+
+namespace corvana::ui {
+
+class Dialog;
+
+enum class DialogAspect { Visible, Caption, Geometry, Menu, Maximized };
+
+class DialogPeer {
+public:
+    virtual ~DialogPeer() = default;
+    virtual void Update(Dialog& dialog, DialogAspect aspect) = 0;
+};
+
+class Dialog {
+public:
+    explicit Dialog(int templateId);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    const DialogTemplate& templ() const { return m_template; }
+
+    // Builds the controls from the template as a child (page) of parent, or as a top-level
+    // window when parent is null, then runs OnInitDialog. A created dialog is destroyed first.
+    void Create(Dialog* parent);
+    void DestroyWindow();
+    bool created() const { return m_created; }
+    // Creates the dialog, runs it modally until EndDialog, destroys it and returns the result.
+    int DoModal(Dialog* parent = nullptr);
+    void EndDialog(int result);
+    Dialog* parent() const { return m_parent; }
+
+    // Controls, in template order.
+    Control* FindControl(int id) const;
+    Control& Item(int id) const;  // REQUIRES: the control exists
+    ListView& List(int id) const { return As<ListView>(id); }
+    TreeView& Tree(int id) const { return As<TreeView>(id); }
+    UpDown& Spin(int id) const { return As<UpDown>(id); }
+    ComboBox& Combo(int id) const { return As<ComboBox>(id); }
+    TabControl& Tabs(int id) const { return As<TabControl>(id); }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
+
+    // Window state.
+    bool visible() const { return m_visible; }
+    void Show(bool visible);
+    const std::u16string& caption() const { return m_caption; }
+    void SetCaption(std::u16string_view caption);
+    const std::optional<Rect>& pixelRect() const { return m_pixelRect; }
+    void Move(Rect pixels);
+    bool maximized() const { return m_maximized; }
+    void Maximize();
+    const std::optional<MenuTemplate>& menu() const { return m_menu; }
+    void SetMenu(std::optional<MenuTemplate> menu);
+    // The page background colour (unset: the backend's default).
+    std::optional<ColourRef> backColour() const { return m_backColour; }
+    void SetBackColour(std::optional<ColourRef> colour) { m_backColour = colour; }
+
+    // Timers by id; a running timer's ticks arrive through Timer().
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    const std::map<int, int>& timers() const { return m_timers; }
+
+    // Entry points of the backends: what the user or the system does.
+    void Notify(const Notification& notification);
+    void Command(int commandId) { OnCommand(commandId); }
+    void Timer(int id) { OnTimer(id); }
+    void RequestClose() { OnClose(); }
+    void PressEnter() { OnOK(); }
+    void PressEscape() { OnCancel(); }
+    void PressHelp() { OnHelp(); }
+    void Resize(int width, int height) { OnSize(width, height); }
+    void UserContextMenu(int x, int y) { OnContextMenu(x, y); }
+
+    void AttachPeer(std::unique_ptr<DialogPeer> peer);
+    DialogPeer* peer() const { return m_peer.get(); }
+    std::optional<int> modalResult() const { return m_modalResult; }
+
+protected:
+    using Handler = std::function<void(const Notification&)>;
+    // Registers the handler of one event of one control. Handlers stay for the dialog's life, so a
+    // page registers them once, in its constructor.
+    void On(int id, Event event, Handler handler);
+
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(kIdOk); }
+    virtual void OnCancel() { EndDialog(kIdCancel); }
+    virtual void OnClose() { OnCancel(); }
+    virtual void OnCommand(int /*commandId*/) {}
+    virtual void OnTimer(int /*id*/) {}
+    virtual void OnSize(int /*width*/, int /*height*/) {}
+    virtual void OnHelp() {}
+    virtual void OnContextMenu(int /*x*/, int /*y*/) {}
+
+private:
+    template <class T>
+    T& As(int id) const {
+        return dynamic_cast<T&>(Item(id));
+    }
+    void BuildControls();
+    void Changed(DialogAspect aspect);
+
+    DialogTemplate m_template;
+    Dialog* m_parent = nullptr;
+    bool m_created = false;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    std::map<int, Control*> m_byId;
+    std::multimap<std::pair<int, Event>, Handler> m_handlers;
+    bool m_visible = false;
+    std::u16string m_caption;
+    std::optional<Rect> m_pixelRect;
+    bool m_maximized = false;
+    std::optional<MenuTemplate> m_menu;
+    std::optional<ColourRef> m_backColour;
+    std::map<int, int> m_timers;
+    std::optional<int> m_modalResult;
+    bool m_modal = false;
+    std::unique_ptr<DialogPeer> m_peer;
+};
+
+}  // namespace corvana::ui

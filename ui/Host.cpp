@@ -1,0 +1,36 @@
+#include "ui/Host.h"
+
+#include <stdexcept>
+
+#include "platform/FileError.h"
+
+namespace corvana::ui {
+namespace {
+
+Host*& InstalledHost() {
+    static Host* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+void Host::ShowFileError(const FileError& error) {
+    MessageBox({error.Message(), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation});
+}
+
+Host& CurrentHost() {
+    Host* host = InstalledHost();
+    if (!host)
+        throw std::logic_error("no user-interface host installed");
+    return *host;
+}
+
+ScopedHost::ScopedHost(Host& host) : m_previous(InstalledHost()) {
+    InstalledHost() = &host;
+}
+
+ScopedHost::~ScopedHost() {
+    InstalledHost() = m_previous;
+}
+
+}  // namespace corvana::ui

@@ -1,0 +1,120 @@
+#pragma once
+// The backend behind every dialog: windows and timers, and the modal services (message boxes,
+// file, folder, colour and print dialogs, the print device, the clipboard, the desktop's
+// opener). ui/headless answers from a queue and records what was shown; ui/wx shows real
+// windows. The program reaches it through CurrentHost(); tests install theirs for a scope.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Geometry.h"
+#include "ui/Template.h"
+
+namespace corvana {
+class FileError;
+}
+
+namespace corvana::ui {
+
+class Dialog;
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Question, Exclamation };
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    std::u16string text;
+    std::u16string caption;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+struct FileRequest {
+    std::u16string filter;  // "description|pattern"
+    std::u16string folder;  // where the dialog starts; empty: the backend's choice
+    std::u16string name;    // default file name
+};
+
+// Paper codes of the printing system.
+inline constexpr int kPaperLetter = 1;
+inline constexpr int kPaperLegal = 5;
+inline constexpr int kPaperA4 = 9;
+
+struct PrintChoice {
+    int paper = kPaperA4;
+};
+
+struct PrintFont {
+    std::u16string face;
+    int height = 0;
+    int width = 0;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool fixedPitch = false;
+};
+
+// A printer's drawing surface in device units (600 dots an inch, origin at the top left of the
+// printable area). Every page and document call answers a status greater than 0 on success.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+    virtual void SelectFont(const PrintFont& font) = 0;
+    virtual int StartDoc(std::u16string_view name) = 0;
+    virtual int StartPage() = 0;
+    virtual void TextOut(int x, int y, std::u16string_view text) = 0;
+    virtual int EndPage() = 0;
+    virtual int EndDoc() = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Windows. Attach gives a created dialog's controls their peers; RunModal returns the result
+    // given to EndModal.
+    virtual void Attach(Dialog& dialog) = 0;
+    virtual void Detach(Dialog& dialog) = 0;
+    virtual int RunModal(Dialog& dialog) = 0;
+    virtual void EndModal(Dialog& dialog, int result) = 0;
+    virtual void StartTimer(Dialog& dialog, int id, int milliseconds) = 0;
+    virtual void StopTimer(Dialog& dialog, int id) = 0;
+    // Shows a popup menu at a screen position; its command (0: none) goes to owner.Command.
+    virtual void TrackPopupMenu(const MenuTemplate& menu, Dialog& owner, int x, int y) = 0;
+    // A rectangle in dialog units as pixels, with the font of dialog.
+    virtual Rect DialogToPixels(const Dialog& dialog, Rect units) const = 0;
+
+    // Modal services.
+    virtual Answer MessageBox(const MessageRequest& request) = 0;
+    virtual std::optional<std::u16string> OpenFile(const FileRequest& request) = 0;
+    virtual std::optional<std::u16string> SaveFile(const FileRequest& request) = 0;
+    virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title) = 0;
+    virtual std::optional<ColourRef> ChooseColour() = 0;
+    virtual std::optional<PrintChoice> PrintDialog() = 0;
+    // The printer chosen in the print dialog; null when no device could be made.
+    virtual std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) = 0;
+    // Puts 8-bit text on the clipboard; false when the clipboard could not be opened.
+    virtual bool SetClipboardText(std::string_view bytes) = 0;
+    virtual void ShellOpen(std::u16string_view target) = 0;
+
+    // The framework's message for a file error that ended a window operation.
+    void ShowFileError(const FileError& error);
+};
+
+Host& CurrentHost();
+
+class ScopedHost {
+public:
+    explicit ScopedHost(Host& host);
+    ~ScopedHost();
+    ScopedHost(const ScopedHost&) = delete;
+    ScopedHost& operator=(const ScopedHost&) = delete;
+
+private:
+    Host* m_previous;
+};
+
+}  // namespace corvana::ui

@@ -1,0 +1,168 @@
+#include "ui/ListView.h"
+
+#include <algorithm>
+
+namespace corvana::ui {
+
+void ListView::InsertColumn(int index, std::u16string_view heading) {
+    index = std::clamp(index, 0, ColumnCount());
+    m_columns.insert(m_columns.begin() + index, Column{std::u16string(heading), 0});
+    for (auto& row : m_rows) {
+        if (static_cast<int>(row.size()) > index)
+            row.insert(row.begin() + index, u"");
+    }
+    Changed(Aspect::Columns);
+}
+
+bool ListView::DeleteColumn(int index) {
+    if (index < 0 || index >= ColumnCount())
+        return false;
+    m_columns.erase(m_columns.begin() + index);
+    for (auto& row : m_rows) {
+        if (static_cast<int>(row.size()) > index)
+            row.erase(row.begin() + index);
+    }
+    Changed(Aspect::Columns);
+    return true;
+}
+
+int ListView::ColumnWidth(int index) const {
+    return index >= 0 && index < ColumnCount() ? m_columns[index].width : 0;
+}
+
+void ListView::SetColumnWidth(int index, int width) {
+    if (index < 0 || index >= ColumnCount())
+        return;
+    m_columns[index].width = std::max(width, 0);
+    Changed(Aspect::Columns);
+}
+
+int ListView::InsertItem(int index, std::u16string_view text) {
+    index = std::clamp(index, 0, ItemCount());
+    std::vector<std::u16string> row(std::max(ColumnCount(), 1));
+    row[0] = text;
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+    m_selected.insert(m_selected.begin() + index, false);
+    if (m_selectionMark >= index)
+        ++m_selectionMark;
+    Changed(Aspect::Rows);
+    return index;
+}
+
+void ListView::SetItemText(int row, int column, std::u16string_view text) {
+    if (row < 0 || row >= ItemCount() || column < 0 || column >= ColumnCount())
+        return;
+    auto& cells = m_rows[row];
+    if (static_cast<int>(cells.size()) <= column)
+        cells.resize(column + 1);
+    cells[column] = text;
+    Changed(Aspect::Rows);
+}
+
+std::u16string ListView::ItemText(int row, int column) const {
+    if (row < 0 || row >= ItemCount() || column < 0)
+        return {};
+    const auto& cells = m_rows[row];
+    return column < static_cast<int>(cells.size()) ? cells[column] : std::u16string();
+}
+
+void ListView::DeleteItem(int row) {
+    if (row < 0 || row >= ItemCount())
+        return;
+    m_rows.erase(m_rows.begin() + row);
+    m_selected.erase(m_selected.begin() + row);
+    if (m_selectionMark == row) {
+        m_selectionMark = -1;
+    } else if (m_selectionMark > row) {
+        --m_selectionMark;
+    }
+    Changed(Aspect::Rows);
+}
+
+void ListView::DeleteAllItems() {
+    m_rows.clear();
+    m_selected.clear();
+    m_selectionMark = -1;
+    Changed(Aspect::Rows);
+}
+
+void ListView::SetRows(std::vector<std::vector<std::u16string>> rows) {
+    m_rows = std::move(rows);
+    m_selected.assign(m_rows.size(), false);
+    m_selectionMark = -1;
+    Changed(Aspect::Rows);
+}
+
+bool ListView::IsSelected(int row) const {
+    return row >= 0 && row < ItemCount() && m_selected[row];
+}
+
+void ListView::SetSelected(int row, bool selected) {
+    if (row < 0 || row >= ItemCount())
+        return;
+    m_selected[row] = selected;
+    Changed(Aspect::Selection);
+}
+
+int ListView::SelectedCount() const {
+    return static_cast<int>(std::count(m_selected.begin(), m_selected.end(), true));
+}
+
+int ListView::NextSelected(int after) const {
+    for (int row = std::max(after + 1, 0); row < ItemCount(); ++row) {
+        if (m_selected[row])
+            return row;
+    }
+    return -1;
+}
+
+void ListView::SetSelectionMark(int row) {
+    m_selectionMark = row >= 0 && row < ItemCount() ? row : -1;
+    Changed(Aspect::Selection);
+}
+
+void ListView::SetListColours(ColourRef back, ColourRef textBack, ColourRef text) {
+    m_back = back;
+    m_textBack = textBack;
+    m_text = text;
+    Changed(Aspect::Colours);
+}
+
+void ListView::SetExtendedStyle(bool gridLines, bool fullRowSelect) {
+    m_gridLines = gridLines;
+    m_fullRowSelect = fullRowSelect;
+    Changed(Aspect::Colours);
+}
+
+void ListView::UserSelect(const std::vector<int>& rows, int mark) {
+    m_selected.assign(m_rows.size(), false);
+    for (int row : rows) {
+        if (row >= 0 && row < ItemCount())
+            m_selected[row] = true;
+    }
+    m_selectionMark = mark >= 0 && mark < ItemCount() ? mark : -1;
+    Changed(Aspect::Selection);
+}
+
+void ListView::UserClickHeading(int column) {
+    Notify(Event::ColumnClick, column);
+}
+
+void ListView::UserDoubleClick(int row) {
+    if (row >= 0 && row < ItemCount()) {
+        UserSelect({row}, row);
+        Notify(Event::DoubleClick, row);
+    }
+}
+
+void ListView::UserResizeColumn(int column, int width) {
+    if (column < 0 || column >= ColumnCount())
+        return;
+    m_columns[column].width = std::max(width, 0);
+}
+
+void ListView::UserContextMenu(int x, int y) {
+    Notify(Event::ContextMenu, -1, x, y);
+}
+
+}  // namespace corvana::ui

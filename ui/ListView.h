@@ -1,0 +1,76 @@
+#pragma once
+// A report-style list: columns with a heading and a width in pixels, rows of texts (one per
+// column), several selected rows and the selection mark (the row last selected or focused).
+
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace corvana::ui {
+
+class ListView : public Control {
+public:
+    struct Column {
+        std::u16string heading;
+        int width = 0;
+    };
+
+    using Control::Control;
+
+    // Columns.
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    void InsertColumn(int index, std::u16string_view heading);  // width 0
+    bool DeleteColumn(int index);
+    const Column& column(int index) const { return m_columns.at(index); }
+    int ColumnWidth(int index) const;
+    void SetColumnWidth(int index, int width);
+
+    // Rows.
+    int ItemCount() const { return static_cast<int>(m_rows.size()); }
+    int InsertItem(int index, std::u16string_view text);  // returns the row's index
+    void SetItemText(int row, int column, std::u16string_view text);
+    std::u16string ItemText(int row, int column) const;
+    void DeleteItem(int row);
+    void DeleteAllItems();
+    // Many rows at once (each as long as ColumnCount() or shorter), replacing all rows.
+    void SetRows(std::vector<std::vector<std::u16string>> rows);
+
+    // Selection.
+    bool IsSelected(int row) const;
+    void SetSelected(int row, bool selected);
+    int SelectedCount() const;
+    // The first selected row after `after` (-1: from the start), -1 when none.
+    int NextSelected(int after = -1) const;
+    int selectionMark() const { return m_selectionMark; }
+    void SetSelectionMark(int row);
+
+    // Look.
+    ColourRef backColour() const { return m_back; }
+    ColourRef textBackColour() const { return m_textBack; }
+    ColourRef textColour() const { return m_text; }
+    void SetListColours(ColourRef back, ColourRef textBack, ColourRef text);
+    bool gridLines() const { return m_gridLines; }
+    bool fullRowSelect() const { return m_fullRowSelect; }
+    void SetExtendedStyle(bool gridLines, bool fullRowSelect);
+
+    // What the user does.
+    void UserSelect(const std::vector<int>& rows, int mark);
+    void UserClickHeading(int column);
+    void UserDoubleClick(int row);
+    void UserResizeColumn(int column, int width);
+    void UserContextMenu(int x, int y);
+
+private:
+    std::vector<Column> m_columns;
+    std::vector<std::vector<std::u16string>> m_rows;
+    std::vector<bool> m_selected;
+    int m_selectionMark = -1;
+    ColourRef m_back = kWhite;
+    ColourRef m_textBack = kWhite;
+    ColourRef m_text = 0;
+    bool m_gridLines = false;
+    bool m_fullRowSelect = false;
+};
+
+}  // namespace corvana::ui

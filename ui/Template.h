@@ -1,0 +1,80 @@
+#pragma once
+// Dialog and menu templates as data: every page and dialog is built from one. Positions and sizes
+// are in dialog units; a backend converts them with its font's metrics.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/Geometry.h"
+
+namespace corvana::ui {
+
+enum class ControlKind {
+    Button,
+    DefaultButton,
+    CheckBox,
+    Label,
+    GroupBox,
+    Edit,
+    ListView,
+    TreeView,
+    UpDown,
+    ComboBox,
+    TabControl,
+    Icon,
+};
+
+// Style flags of a control template.
+enum ControlStyle : uint32_t {
+    kNoStyle = 0,
+    kMultiLine = 1u << 0,     // edit: several lines; check box: text wraps
+    kPassword = 1u << 1,      // edit: shows every character as "*"
+    kCentred = 1u << 2,       // text centred
+    kRightAligned = 1u << 3,  // label text at the right
+    kVerticalScroll = 1u << 4,
+    kAutoHorizontalScroll = 1u << 5,
+    kTextAtTop = 1u << 6,   // check box: text aligned at the top
+    kSortedList = 1u << 7,  // combo box: list kept sorted
+    kBorder = 1u << 8,
+    kWantReturn = 1u << 9,  // multi-line edit: Enter starts a new line
+};
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::Label;
+    uint32_t style = kNoStyle;
+    std::u16string text;
+    Rect rect;      // dialog units
+    int buddy = 0;  // up-down control: the edit it writes its position into
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::u16string caption;
+    int width = 0;  // dialog units
+    int height = 0;
+    bool child = false;        // a page inside another window, without frame or caption
+    bool minMaxBoxes = false;  // minimise and maximise boxes
+    int icon = 0;              // window icon resource, 0 for none
+    std::vector<ControlTemplate> controls;
+};
+
+struct MenuItem {
+    std::u16string text;  // empty with separator
+    int command = 0;      // 0 for a submenu or separator
+    bool separator = false;
+    int bitmap = 0;                  // picture beside the entry, 0 for none
+    std::vector<MenuItem> children;  // a cascading submenu
+};
+
+struct MenuTemplate {
+    int id = 0;
+    std::vector<MenuItem> items;  // the bar's entries, or for a popup menu: one entry holding it
+};
+
+// The templates of every dialog and menu the program shows. REQUIRES: a known id.
+const DialogTemplate& FindDialogTemplate(int id);
+const MenuTemplate& FindMenuTemplate(int id);
+
+}  // namespace corvana::ui
