@@ -1,0 +1,147 @@
+// The dialog framework on the headless host: what pages rely on.
+
+#include <gtest/gtest.h>
+
+#include "ui/Dialog.h"
+#include "ui/headless/HeadlessHost.h"
+
+namespace corvana::ui {
+namespace {
+
+// A page of the search/add/edit template that records what reached it.
+class RecordingPage : public Dialog {
+public:
+    RecordingPage() : Dialog(139) {
+        On(1021, Event::TextChanged, [this](auto&) { ++numberChanges; });
+        On(1022, Event::Clicked, [this](auto&) { ++clicks; });
+    }
+    int numberChanges = 0;
+    int clicks = 0;
+    int ticks = 0;
+
+protected:
+    void OnTimer(int) override {
+        ++ticks;
+        KillTimer(1);
+    }
+};
+
+class Framework : public ::testing::Test {
+protected:
+    HeadlessHost host;
+    ScopedHost installed{host};
+};
+
+TEST_F(Framework, EditsNotifyOnlyRealChanges) {
+    RecordingPage page;
+    page.Create(nullptr);
+    page.Item(1021).SetText(u"3");
+    page.Item(1021).SetText(u"3");
+    page.Item(1021).UserType(u"3");
+    EXPECT_EQ(page.numberChanges, 1);
+    page.Item(1013).SetText(u"heading");  // labels never notify
+    page.Item(1022).UserClick();
+    EXPECT_EQ(page.clicks, 1);
+
+    page.Item(1021).LimitText(2);
+    page.Item(1021).UserType(u"12345");
+    EXPECT_EQ(page.Item(1021).text(), u"12");
+    page.Item(1021).SetText(u"12345");  // the limit is the user's, not the program's
+    EXPECT_EQ(page.Item(1021).text(), u"12345");
+}
+
+TEST_F(Framework, UpDownReadsAndWritesItsBuddy) {
+    RecordingPage page;
+    page.Create(nullptr);
+    UpDown& spin = page.Spin(1020);
+    spin.SetRange(1, 5);
+    EXPECT_FALSE(spin.Position());
+    spin.SetPosition(9);
+    EXPECT_EQ(page.Item(1021).text(), u"5");
+    spin.UserStep(+1);
+    EXPECT_EQ(page.Item(1021).text(), u"5");
+    spin.UserStep(-1);
+    EXPECT_EQ(spin.Position(), 4);
+    for (std::u16string_view text : {u"", u"0", u"6", u"x", u"2a", u" 2"}) {
+        page.Item(1021).SetText(text);
+        EXPECT_FALSE(spin.Position()) << std::string(text.begin(), text.end());
+    }
+    spin.Enable(false);
+    page.Item(1021).SetText(u"2");
+    spin.UserStep(+1);
+    EXPECT_EQ(spin.Position(), 2);
+}
+
+TEST_F(Framework, ListSelectionAndMarkFollowRowChanges) {
+    Dialog page(138);
+    page.Create(nullptr);
+    ListView& list = page.List(1001);
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, u"h");
+    for (int r = 0; r < 5; ++r)
+        list.SetItemText(list.InsertItem(r, u"row"), 2, u"id");
+    EXPECT_EQ(list.ItemText(4, 2), u"id");
+    EXPECT_EQ(list.ColumnWidth(1), 0);
+    list.UserSelect({1, 3, 4}, 3);
+    EXPECT_EQ(list.SelectedCount(), 3);
+    EXPECT_EQ(list.NextSelected(), 1);
+    EXPECT_EQ(list.NextSelected(1), 3);
+    list.DeleteItem(1);
+    EXPECT_EQ(list.NextSelected(), 2);
+    EXPECT_EQ(list.selectionMark(), 2);
+    list.DeleteItem(2);
+    EXPECT_EQ(list.selectionMark(), -1);
+    EXPECT_EQ(list.NextSelected(), 2);
+    EXPECT_TRUE(list.DeleteColumn(0));
+    EXPECT_EQ(list.ItemText(0, 1), u"id");
+    while (list.DeleteColumn(0)) {
+    }
+    EXPECT_EQ(list.ColumnCount(), 0);
+}
+
+TEST_F(Framework, ModalQuestionsAreAnsweredFromTheQueueInOrder) {
+    host.QueueMessage(Answer::Yes);
+    host.QueueSave(u"/tmp/x.csv");
+    EXPECT_EQ(host.MessageBox({u"Overwrite?", u"Caption", Buttons::YesNo, Icon::Question}),
+              Answer::Yes);
+    EXPECT_THROW(host.OpenFile({u"csv files (*.csv)|*.csv", u"", u""}), UnansweredDialog);
+    EXPECT_EQ(host.SaveFile({u"csv files (*.csv)|*.csv", u"", u"a.csv"}), u"/tmp/x.csv");
+    EXPECT_THROW(host.MessageBox({u"again", u"C", Buttons::Ok, Icon::None}), UnansweredDialog);
+    EXPECT_EQ(host.transcript().front(),
+              "message caption=\"Caption\" text=\"Overwrite?\" buttons=yesno icon=question -> yes");
+}
+
+TEST_F(Framework, OwnDialogsRunModallyFromAQueuedUserAction) {
+    Dialog prompt(142);
+    host.QueueModal(
+        [](Dialog& dialog) {
+            dialog.Item(1035).UserType(u"secret");
+            dialog.Item(kIdOk).UserClick();
+            return kIdCancel;  // ignored: the dialog ended itself
+        },
+        "password");
+    EXPECT_EQ(prompt.DoModal(), kIdOk);
+    EXPECT_FALSE(prompt.created());
+    EXPECT_THROW(prompt.DoModal(), UnansweredDialog);
+}
+
+TEST_F(Framework, TimersTickUntilKilledAndDieWithTheirDialog) {
+    RecordingPage page;
+    page.Create(nullptr);
+    page.SetTimer(1, 40);
+    EXPECT_TRUE(host.TimerRunning(page, 1));
+    host.TickTimers();
+    host.TickTimers();
+    EXPECT_EQ(page.ticks, 1);
+    page.SetTimer(2, 40);
+    page.DestroyWindow();
+    EXPECT_FALSE(host.TimerRunning(page, 2));
+}
+
+TEST(Quoting, TranscriptTextsAreEscaped) {
+    EXPECT_EQ(Quoted(u"a\"b\\c\n\r\t\u00FC"), "\"a\\\"b\\\\c\\n\\r\\t\\u00FC\"");
+    EXPECT_EQ(QuotedBytes(std::string("x\xFC\r\n", 4)), "\"x\\xFC\\r\\n\"");
+}
+
+}  // namespace
+}  // namespace corvana::ui
