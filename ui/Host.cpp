@@ -14,9 +14,11 @@ Host*& InstalledHost() {
 
 }  // namespace
 
-void Host::ShowFileError(const FileError& error) {
-    MessageBox({error.Message(), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation});
+void Host::ShowFrameworkMessage(std::u16string text) {
+    MessageBox({std::move(text), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation});
 }
+
+void Host::ShowFileError(const FileError& error) { ShowFrameworkMessage(error.Message()); }
 
 Host& CurrentHost() {
     Host* host = InstalledHost();

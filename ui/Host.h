@@ -100,7 +100,9 @@ public:
     virtual bool SetClipboardText(std::string_view bytes) = 0;
     virtual void ShellOpen(std::u16string_view target) = 0;
 
-    // The framework's message for a file error that ended a window operation.
+    // The framework's own messages (not translated, caption the program's name, OK only): a
+    // file error that ended a window operation, and the checks of typed values.
+    void ShowFrameworkMessage(std::u16string text);
     void ShowFileError(const FileError& error);
 };
 
