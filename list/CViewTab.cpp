@@ -1,0 +1,263 @@
+#include "list/CViewTab.h"
+
+#include <algorithm>
+
+#include "list/EntryLines.h"
+#include "services/Messages.h"
+#include "store/SQLite3PowerClass.h"
+
+namespace corvana {
+namespace {
+
+constexpr int32_t kOpenFailedText = 40;
+constexpr int32_t kFirstHeadingText = 50;
+constexpr int32_t kAddEntryText = 80;
+constexpr int32_t kEditEntryText = 82;
+constexpr int32_t kRemoveEntryText = 84;
+constexpr int32_t kNothingToRemoveText = 86;
+constexpr int32_t kRemoveQuestionText = 88;
+constexpr int32_t kNothingToEditText = 90;
+constexpr int32_t kCopyEntryText = 455;
+constexpr int32_t kPrintText = 460;
+constexpr int32_t kPrintFailedText = 520;
+constexpr int32_t kNothingToCopyText = 525;
+constexpr int32_t kAllCountText = 560;
+constexpr int32_t kFilteredCountText = 565;
+constexpr std::u16string_view kUnset = u"---";
+
+// A sort column must be a plain column name: anything else read back from the settings file
+// could change the statement it is put into.
+bool IsPlainName(std::u16string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_';
+    });
+}
+
+}  // namespace
+
+CViewTab::CViewTab() : ui::Dialog(138) {
+    On(kAddId, ui::Event::Clicked, [this](auto&) { OnAddEntry(); });
+    On(kEditId, ui::Event::Clicked, [this](auto&) { OnEditEntry(); });
+    On(kRemoveId, ui::Event::Clicked, [this](auto&) { OnRemoveEntry(); });
+    On(kCopyId, ui::Event::Clicked, [this](auto&) { OnCopyEntry(); });
+    On(kPrintId, ui::Event::Clicked, [this](auto&) { OnPrintAddresses(); });
+    On(kListId, ui::Event::DoubleClick, [this](auto&) { OnEditEntry(); });
+    On(kListId, ui::Event::ColumnClick, [this](auto& n) { OnColumnClick(n.index); });
+    On(kListId, ui::Event::ContextMenu, [this](auto& n) { OnListContextMenu(n.x, n.y); });
+}
+
+bool CViewTab::OnInitDialog() {
+    m_translation.LoadTranslation();
+    m_settings.LocateConfigFile();
+    SetBackColour(ui::kWhite);
+    Rows().SetExtendedStyle(true, true);
+    m_editRequested = false;
+    m_addRequested = false;
+    const std::pair<int, int32_t> tooltips[] = {{kAddId, 490}, {kEditId, 495}, {kRemoveId, 500},
+                                                {kCopyId, 505}, {kPrintId, 510}, {kListId, 515}};
+    for (const auto& [id, text] : tooltips) Item(id).SetTooltip(m_translation.GetText(text));
+    for (int id : {kAddId, kRemoveId, kEditId}) Item(id).SetColours(std::nullopt, ui::kWhite, true);
+    return true;
+}
+
+void CViewTab::OnHelp() {
+    if (parent()) parent()->PressHelp();
+}
+
+void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey) {
+    ui::ListView& list = Rows();
+    for (int i = 0; i < kColumnCount; ++i) list.DeleteColumn(0);
+    list.DeleteAllItems();
+    for (int i = 0; i < kTextFieldCount; ++i) {
+        list.InsertColumn(i, m_translation.GetText(kFirstHeadingText + 2 * i));
+    }
+    list.InsertColumn(column::ID, u"ID");
+
+    m_columnWidths.assign(kDefaultWidths.begin(), kDefaultWidths.end());
+    const std::u16string widths = m_settings.ReadSetting(widthKey);
+    if (widths != kUnset) {
+        // A value with fewer than fifteen numbers keeps the default for the missing ones.
+        m_settings.Split(widths, u";");
+        const size_t stored = std::min<size_t>(m_settings.m_splitList.size(), kTextFieldCount);
+        for (size_t i = 0; i < stored; ++i) {
+            m_columnWidths[i] = PowerClass::DigitsToInt(m_settings.m_splitList[i]);
+        }
+    }
+
+    const std::u16string options = m_settings.ReadSetting(u"Options");
+    const bool reloadSorting = options.size() > 1 && options[1] != u'0';
+    m_orderBy = reloadSorting ? m_settings.ReadSetting(sortingKey) : u"LastName";
+
+    const std::pair<int, int32_t> captions[] = {{kAddId, kAddEntryText},
+                                                {kEditId, kEditEntryText},
+                                                {kRemoveId, kRemoveEntryText},
+                                                {kCopyId, kCopyEntryText},
+                                                {kPrintId, kPrintText}};
+    for (const auto& [id, text] : captions) Item(id).SetText(m_translation.GetText(text));
+}
+
+std::u16string CViewTab::ActiveFilter() const { return m_isFiltered ? m_filter : u""; }
+
+void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) {
+    const bool filtered = !where.empty();
+    ui::ListView& list = Rows();
+    list.DeleteAllItems();
+    SQLite3PowerClass store;
+    std::vector<std::vector<std::u16string>> rows;
+    if (!IsPlainName(orderBy)) {
+        // Treated like a column the table does not have: no rows, no message.
+    } else if (!store.Select(DatabasePath(), kAddressTable, where, orderBy)) {
+        ShowMessage(m_translation, kOpenFailedText);
+    } else if (store.m_columnCount > 0) {
+        rows.reserve(store.m_rowCount);
+        const size_t width = static_cast<size_t>(store.m_columnCount);
+        for (int32_t r = 0; r < store.m_rowCount; ++r) {
+            auto first = store.m_values.begin() + static_cast<ptrdiff_t>(r * width);
+            std::vector<std::u16string> row(std::make_move_iterator(first),
+                                            std::make_move_iterator(first + std::min<size_t>(width, kColumnCount)));
+            row.resize(kColumnCount);
+            rows.push_back(std::move(row));
+        }
+    }
+    list.SetRows(std::move(rows));
+    ApplyColumnWidths();
+    const std::u16string label = m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
+    Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
+}
+
+void CViewTab::ApplyColumnWidths() {
+    if (m_columnWidths.size() < kTextFieldCount) {
+        m_columnWidths.insert(m_columnWidths.end(), kDefaultWidths.begin() + m_columnWidths.size(),
+                              kDefaultWidths.end());
+    }
+    const std::u16string shown = m_settings.ReadSetting(u"DisplaySettings");
+    for (int i = 0; i < kTextFieldCount; ++i) {
+        if (i < static_cast<int>(shown.size()) && shown[i] == u'0') {
+            Rows().SetColumnWidth(i, 0);
+            continue;
+        }
+        // A column hidden or narrowed to nothing comes back at a usable width.
+        if (m_columnWidths[i] == 0) m_columnWidths[i] = 80;
+        Rows().SetColumnWidth(i, m_columnWidths[i] & 0xFFFF);
+    }
+}
+
+void CViewTab::StoreColumnWidths() {
+    m_columnWidths.resize(std::max<size_t>(m_columnWidths.size(), kTextFieldCount));
+    for (int i = 0; i < kTextFieldCount; ++i) m_columnWidths[i] = Rows().ColumnWidth(i);
+}
+
+void CViewTab::OnAddEntry() { m_addRequested = true; }
+
+void CViewTab::OnEditEntry() {
+    if (Rows().selectionMark() < 0) {
+        ShowMessage(m_translation, kNothingToEditText);
+        return;
+    }
+    m_editRequested = true;
+}
+
+void CViewTab::OnColumnClick(int column) {
+    if (column >= 0 && column < kColumnCount) m_orderBy = kColumnNames[column];
+    FillList(ActiveFilter(), m_orderBy);
+}
+
+bool CViewTab::RemoveEntry(int32_t id) {
+    SQLite3PowerClass store;
+    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) return false;
+    const int32_t rowCount = store.m_rowCount;
+    std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " +
+                                              IdEqualsQuoted(id) + u";"};
+    Renumbering moved{0, 0};
+    if (id >= 1 && id <= rowCount) {
+        if (auto renumbering = RenumberAfterRemoval(id, rowCount - 1)) moved = *renumbering;
+    }
+    if (moved.fromId != 0) {
+        statements.push_back(u"UPDATE Addresses SET " + moved.SetText() + u" WHERE " +
+                             moved.WhereText() + u";");
+    }
+    const TransactionResult result = store.RunInTransaction(DatabasePath(), statements);
+    if (result == TransactionResult::Unreachable) return false;
+    // Rolled back: nothing changed, and the list is refilled from the database afterwards.
+    if (result != TransactionResult::Committed) return true;
+    if (moved.fromId != 0) {
+        // A row still selected for removal may show the moved entry's old number.
+        ui::ListView& list = Rows();
+        const std::u16string oldId = PowerClass::IntToText(moved.fromId);
+        for (int row = 0; row < list.ItemCount(); ++row) {
+            if (list.ItemText(row, column::ID) == oldId) {
+                list.SetItemText(row, column::ID, PowerClass::IntToText(moved.toId));
+            }
+        }
+    }
+    return true;
+}
+
+void CViewTab::OnRemoveEntry() {
+    ui::ListView& list = Rows();
+    if (list.selectionMark() < 0) {
+        ShowMessage(m_translation, kNothingToRemoveText);
+        return;
+    }
+    SQLite3PowerClass store;
+    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) {
+        ShowMessage(m_translation, kOpenFailedText);
+        return;
+    }
+    if (ShowMessage(m_translation, kRemoveQuestionText, ui::Buttons::YesNo,
+                    ui::Icon::Exclamation) != ui::Answer::Yes) {
+        return;
+    }
+    for (int row = list.NextSelected(); row >= 0; row = list.NextSelected()) {
+        const int32_t id = PowerClass::DigitsToInt(list.ItemText(row, column::ID));
+        if (!RemoveEntry(id)) ShowMessage(m_translation, kOpenFailedText);
+        list.DeleteItem(row);
+    }
+    m_entriesChanged = true;
+    FillList(ActiveFilter(), m_orderBy);
+}
+
+void CViewTab::OnListContextMenu(int x, int y) {
+    ui::MenuTemplate menu = ui::FindMenuTemplate(kContextMenuId);
+    auto& items = menu.items.front().children;
+    const std::pair<int32_t, int> entries[] = {{kAddEntryText, 167}, {kEditEntryText, 168},
+                                               {kRemoveEntryText, 166}, {0, 0},
+                                               {kCopyEntryText, 170}, {kPrintText, 160}};
+    for (size_t i = 0; i < items.size() && i < std::size(entries); ++i) {
+        if (items[i].separator) continue;
+        items[i].text = m_translation.GetText(entries[i].first);
+        items[i].bitmap = entries[i].second;
+    }
+    ui::CurrentHost().TrackPopupMenu(menu, parent() ? *parent() : *this, x, y);
+}
+
+AddressTexts CViewTab::RowTexts(int row) const {
+    AddressTexts texts;
+    for (int i = 0; i < kTextFieldCount; ++i) texts[i] = Rows().ItemText(row, i);
+    return texts;
+}
+
+void CViewTab::OnPrintAddresses() {
+    m_settings.m_lineList.clear();
+    for (int row = 0; row < Rows().ItemCount(); ++row) {
+        for (auto& line : EntryLines(RowTexts(row), m_translation)) {
+            m_settings.m_lineList.push_back(std::move(line));
+        }
+        m_settings.m_lineList.insert(m_settings.m_lineList.end(), {u"", u"---", u""});
+    }
+    if (!m_settings.PrintLines()) ShowMessage(m_translation, kPrintFailedText);
+}
+
+void CViewTab::OnCopyEntry() {
+    const int row = Rows().selectionMark();
+    if (row < 0) {
+        ShowMessage(m_translation, kNothingToCopyText);
+        return;
+    }
+    std::u16string text;
+    for (const auto& line : EntryLines(RowTexts(row), m_translation)) text += line + u"\n";
+    m_settings.CopyToClipboard(text);
+}
+
+}  // namespace corvana

@@ -1,0 +1,86 @@
+#pragma once
+// The list page (dialog 138): the entries of the table, all of them or those matching the search
+// filter, in a sortable 16-column list, with the commands that act on them. The page asks the main
+// window to open the entry editor through one-shot request flags that the main window's timer
+// serves.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/CTranslation.h"
+#include "services/PowerClass.h"
+#include "store/AddressRecord.h"
+#include "ui/Dialog.h"
+
+namespace corvana {
+
+class CViewTab : public ui::Dialog {
+public:
+    static constexpr int kListId = 1001;
+    static constexpr int kAddId = 1005;
+    static constexpr int kEditId = 1003;
+    static constexpr int kRemoveId = 1004;
+    static constexpr int kCountId = 1061;
+    static constexpr int kCopyId = 1007;
+    static constexpr int kPrintId = 1006;
+    static constexpr int kContextMenuId = 165;
+    // Widths of columns 0..14 when none are kept.
+    static constexpr std::array<int32_t, kTextFieldCount> kDefaultWidths = {
+        80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150};
+
+    CViewTab();
+
+    // Columns, widths (from widthKey, "ColumnWidth" or "ColumnWidth2"), sort order (from
+    // sortingKey when the last order is reloaded) and button captions.
+    void SetUp(std::u16string_view widthKey, std::u16string_view sortingKey);
+    // Reloads the list from the database.
+    void FillList(std::u16string_view where, std::u16string_view orderBy);
+    // The filter this page lists with: m_filter on the filtered page, none on the other.
+    std::u16string ActiveFilter() const;
+
+    void OnAddEntry();
+    void OnEditEntry();
+    void OnRemoveEntry();
+    void OnColumnClick(int column);
+    void OnListContextMenu(int x, int y);
+    void OnPrintAddresses();
+    void OnCopyEntry();
+
+    // The texts of a row's fifteen fields.
+    AddressTexts RowTexts(int row) const;
+    // Reads the widths of columns 0..14 back from the list into m_columnWidths.
+    void StoreColumnWidths();
+
+    PowerClass m_settings;
+    bool m_shown = false;
+    bool m_editRequested = false;
+    bool m_addRequested = false;
+    bool m_entriesChanged = false;
+    bool m_isFiltered = false;
+    std::u16string m_filter;
+    std::u16string m_dataFolder;
+    CTranslation m_translation;
+    std::u16string m_orderBy;
+    std::vector<int32_t> m_columnWidths;
+
+protected:
+    bool OnInitDialog() override;
+    // Enter, Escape and a close request never end a page.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override {}
+    void OnHelp() override;
+    void OnContextMenu(int x, int y) override { OnListContextMenu(x, y); }
+
+private:
+    ui::ListView& Rows() const { return Dialog::List(kListId); }
+    std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
+    void ApplyColumnWidths();
+    // Removes one entry and gives the last entry its number, in one transaction. False when the
+    // database could not be reached.
+    bool RemoveEntry(int32_t id);
+};
+
+}  // namespace corvana

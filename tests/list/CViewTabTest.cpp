@@ -1,0 +1,272 @@
+#include "list/CViewTab.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+#include "support/PageHome.h"
+
+namespace corvana {
+namespace {
+
+class ListPage : public testing::PageHome {
+protected:
+    void Open(bool filtered = false, std::u16string filter = u"") {
+        page.m_dataFolder = dataFolder();
+        page.Create(nullptr);
+        page.m_isFiltered = filtered;
+        page.m_filter = std::move(filter);
+        page.SetUp(filtered ? u"ColumnWidth2" : u"ColumnWidth", filtered ? u"Sorting2" : u"Sorting1");
+        Refill();
+    }
+    void Refill() { page.FillList(page.ActiveFilter(), page.m_orderBy); }
+    void Setting(std::u16string_view key, std::u16string_view value) {
+        PowerClass settings;
+        settings.LocateConfigFile();
+        settings.WriteSetting(key, value);
+    }
+    ui::ListView& list() { return page.List(CViewTab::kListId); }
+    std::vector<std::u16string> Column(int column) {
+        std::vector<std::u16string> cells;
+        for (int row = 0; row < list().ItemCount(); ++row) cells.push_back(list().ItemText(row, column));
+        return cells;
+    }
+    // Selects the rows that show these IDs; the last one gets the mark.
+    void SelectIds(std::vector<std::u16string> ids) {
+        std::vector<int> rows;
+        for (const auto& id : ids) {
+            auto cells = Column(column::ID);
+            rows.push_back(static_cast<int>(std::find(cells.begin(), cells.end(), id) - cells.begin()));
+        }
+        list().UserSelect(rows, rows.empty() ? -1 : rows.back());
+    }
+    void AddTen() {
+        for (int i = 1; i <= 10; ++i) AddEntry(Named(u"F" + PowerClass::IntToText(i), u"L" + PowerClass::IntToText(i)));
+    }
+
+    CViewTab page;
+};
+
+TEST_F(ListPage, SetUpReadsWidthsAndSortOrderFromTheSettings) {
+    struct Case {
+        const char* name;
+        std::u16string widths, options, sorting;
+        std::vector<int32_t> expectedWidths;
+        std::u16string expectedOrder;
+    } cases[] = {
+        {"defaults", u"---", u"000000030", u"Town",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u"LastName"},
+        {"kept", u"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16", u"010000030", u"Town",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, u"Town"},
+        {"short", u"11;x2", u"0x", u"",
+         {11, 2, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u""},
+        {"short options", u"---", u"0", u"Town",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u"LastName"},
+    };
+    page.m_dataFolder = dataFolder();
+    page.Create(nullptr);
+    for (const auto& c : cases) {
+        Setting(u"ColumnWidth", c.widths);
+        Setting(u"Options", c.options);
+        Setting(u"Sorting1", c.sorting);
+        page.SetUp(u"ColumnWidth", u"Sorting1");
+        EXPECT_EQ(page.m_columnWidths, c.expectedWidths) << c.name;
+        EXPECT_EQ(page.m_orderBy, c.expectedOrder) << c.name;
+        EXPECT_EQ(list().ColumnCount(), 16) << c.name;
+        EXPECT_EQ(list().column(15).heading, u"ID") << c.name;
+        EXPECT_EQ(list().column(1).heading, page.m_translation.GetText(52)) << c.name;
+    }
+}
+
+TEST_F(ListPage, FillListShowsRowsWidthsAndTheCount) {
+    AddEntry(Named(u"Grace", u"Hopper"));
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    AddEntry(Named(u"Alan", u"Bright"));
+    Setting(u"DisplaySettings", u"011111111111111");
+    Open();
+    EXPECT_EQ(Column(column::LastName), (std::vector<std::u16string>{u"Bright", u"Hopper", u"Lovelace"}));
+    EXPECT_EQ(Column(column::ID), (std::vector<std::u16string>{u"3", u"1", u"2"}));
+    EXPECT_EQ(list().ColumnWidth(0), 0);
+    EXPECT_EQ(list().ColumnWidth(14), 150);
+    EXPECT_EQ(list().ColumnWidth(15), 0);
+    EXPECT_EQ(page.Item(CViewTab::kCountId).text(), page.m_translation.GetText(560) + u" 3");
+
+    // A column narrowed to nothing by the user comes back at 80 once shown.
+    list().UserResizeColumn(2, 0);
+    page.StoreColumnWidths();
+    Setting(u"DisplaySettings", u"");
+    Refill();
+    EXPECT_EQ(list().ColumnWidth(0), 80);
+    EXPECT_EQ(list().ColumnWidth(2), 80);
+}
+
+TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
+    AddEntry({u"b", u"x", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"z@x", u"", u""});
+    AddEntry({u"a", u"y", u"", u"", u"", u"Bonn", u"", u"", u"", u"", u"", u"", u"a@x", u"", u""});
+    AddEntry({u"c", u"z", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"m@x", u"", u""});
+    Open(true, u"Town LIKE 'Berlin'");
+    list().UserClickHeading(12);
+    EXPECT_EQ(page.m_orderBy, u"EMail");
+    EXPECT_EQ(Column(column::EMail), (std::vector<std::u16string>{u"m@x", u"z@x"}));
+    list().UserClickHeading(12);
+    EXPECT_EQ(Column(column::EMail), (std::vector<std::u16string>{u"m@x", u"z@x"}));
+    EXPECT_EQ(page.Item(CViewTab::kCountId).text(), page.m_translation.GetText(565) + u" 2");
+    list().UserClickHeading(15);
+    EXPECT_EQ(page.m_orderBy, u"ID");
+}
+
+TEST_F(ListPage, SortColumnsThatAreNotPlainNamesListNothingAndRunNothing) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    for (std::u16string_view order : {u"NoSuchColumn", u"LastName; DROP TABLE Addresses",
+                                      u"LastName LIMIT 0"}) {
+        page.m_orderBy = order;
+        Open();
+        page.FillList(u"", order);
+        EXPECT_EQ(list().ItemCount(), 0) << ToUtf8(order);
+        EXPECT_EQ(Entries().size(), 1u) << ToUtf8(order);
+    }
+    EXPECT_EQ(host.unusedAnswers(), 0u);
+}
+
+TEST_F(ListPage, EditAndAddRaiseRequests) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    AddEntry(Named(u"Alan", u"Turing"));
+    Open();
+    host.QueueMessage(ui::Answer::Ok);
+    page.Item(CViewTab::kEditId).UserClick();
+    EXPECT_FALSE(page.m_editRequested);
+    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(90))), std::string::npos);
+    list().UserSelect({0, 1}, 0);
+    page.Item(CViewTab::kEditId).UserClick();
+    EXPECT_TRUE(page.m_editRequested);
+    EXPECT_EQ(list().selectionMark(), 0);
+    page.m_editRequested = false;
+    list().UserDoubleClick(1);
+    EXPECT_TRUE(page.m_editRequested);
+    page.Item(CViewTab::kAddId).UserClick();
+    EXPECT_TRUE(page.m_addRequested);
+}
+
+TEST_F(ListPage, RemovalKeepsNumbersOneToN) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> selected;
+        std::vector<std::u16string> expectedLastNames;  // by ID
+    } cases[] = {
+        {"highest", {u"10"}, {u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8", u"L9"}},
+        {"third", {u"3"}, {u"L1", u"L2", u"L10", u"L4", u"L5", u"L6", u"L7", u"L8", u"L9"}},
+        {"third and highest", {u"3", u"10"}, {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+        {"highest and third", {u"10", u"3"}, {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+        {"first and second", {u"1", u"2"}, {u"L10", u"L9", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
+                                   dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        AddTen();
+        Open();
+        page.m_orderBy = u"ID";
+        Refill();
+        SelectIds(c.selected);
+        host.QueueMessage(ui::Answer::Yes);
+        page.Item(CViewTab::kRemoveId).UserClick();
+        std::vector<std::u16string> lastNames;
+        int32_t expectedId = 1;
+        for (const auto& record : Entries()) {
+            EXPECT_EQ(record.id, expectedId++) << c.name;
+            lastNames.push_back(record.texts[column::LastName]);
+        }
+        EXPECT_EQ(lastNames, c.expectedLastNames) << c.name;
+        EXPECT_TRUE(page.m_entriesChanged) << c.name;
+        EXPECT_EQ(list().ItemCount(), static_cast<int>(c.expectedLastNames.size())) << c.name;
+        page.m_entriesChanged = false;
+    }
+}
+
+TEST_F(ListPage, RemovalAsksAndReportsWhatItCannotDo) {
+    AddTen();
+    Open();
+    host.QueueMessage(ui::Answer::Ok);
+    page.OnRemoveEntry();  // no selection
+    SelectIds({u"4"});
+    host.QueueMessage(ui::Answer::No);
+    page.OnRemoveEntry();
+    EXPECT_EQ(Entries().size(), 10u);
+    std::filesystem::remove(dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite");
+    host.QueueMessage(ui::Answer::Ok);
+    page.OnRemoveEntry();
+    const auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[0].find(ui::Quoted(page.m_translation.GetText(86))), std::string::npos);
+    EXPECT_NE(shown[1].find("buttons=yesno icon=exclamation -> no"), std::string::npos);
+    EXPECT_NE(shown[2].find(ui::Quoted(page.m_translation.GetText(40))), std::string::npos);
+    EXPECT_FALSE(page.m_entriesChanged);
+}
+
+TEST_F(ListPage, CopyPutsTheMarkedEntryOnTheClipboard) {
+    AddEntry({u"Ada", u"Lovelace", u"", u"", u"", u"", u"12345", u"", u"", u"555", u"", u"", u"", u"", u""});
+    AddEntry({u"J\u00FCrgen", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"a\r\nb"});
+    Open();
+    page.OnColumnClick(column::ID);
+    list().UserSelect({0, 1}, 0);
+    page.Item(CViewTab::kCopyId).UserClick();
+    const std::string zip = ToUtf8(page.m_translation.GetText(62));
+    const std::string phone = ToUtf8(page.m_translation.GetText(68));
+    EXPECT_EQ(host.clipboard(), "Ada Lovelace\n" + zip + ": 12345\n" + phone + ": 555\n");
+    list().UserSelect({1}, 1);
+    page.OnCopyEntry();
+    const std::string notes = ToUtf8(page.m_translation.GetText(78));
+    EXPECT_EQ(host.clipboard(), "J\xFCrgen \n" + notes + ": a\r\nb\n");
+    list().UserSelect({}, -1);
+    host.QueueMessage(ui::Answer::Ok);
+    page.OnCopyEntry();
+    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(525))), std::string::npos);
+}
+
+TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
+    Open();
+    auto printed = [&]() {
+        std::vector<std::string> lines;
+        for (const auto& line : TakeTranscript()) {
+            if (line.rfind("print ", 0) == 0 || line.rfind("dialog print", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    };
+    // An empty list prints one empty page.
+    host.QueuePrint(ui::PrintChoice{ui::kPaperA4});
+    page.OnPrintAddresses();
+    EXPECT_EQ(printed(), (std::vector<std::string>{"dialog print -> a4",
+                                                   "print font \"Courier New\" 90",
+                                                   "print begin \"Printing Screen\"",
+                                                   "print page", "print end 1"}));
+
+    page.m_settings.m_lineList.assign(60, u"x");
+    page.m_settings.m_lineList[1] = std::u16string(200, u'w');
+    host.QueuePrint(ui::PrintChoice{ui::kPaperLetter});
+    ASSERT_TRUE(page.m_settings.PrintLines());
+    const auto lines = printed();
+    EXPECT_EQ(lines[4], "print text 200 200 \"x\"");
+    EXPECT_EQ(lines[5], "print text 200 300 \"" + std::string(84, 'w') + "\"");
+    EXPECT_EQ(lines[7], "print text 200 500 \"" + std::string(32, 'w') + "\"");
+    EXPECT_EQ(lines[8], "print text 200 600 \"x\"");
+    // 59 line positions a page: 57 list lines fit after the wrapped one, the rest follow on page 2.
+    auto secondPage = std::find(lines.begin() + 4, lines.end(), "print page");
+    ASSERT_NE(secondPage, lines.end());
+    EXPECT_EQ(*(secondPage - 1), "print text 200 6000 \"x\"");
+    EXPECT_EQ(*(secondPage + 1), "print text 200 200 \"x\"");
+    EXPECT_EQ(lines.back(), "print end 1");
+
+    host.QueuePrint(std::nullopt);
+    host.QueueMessage(ui::Answer::Ok);
+    page.OnPrintAddresses();
+    host.QueuePrint(ui::PrintChoice{ui::kPaperLegal});
+    host.QueueMessage(ui::Answer::Ok);
+    host.QueueMessage(ui::Answer::Ok);
+    page.OnPrintAddresses();
+    const auto shown = TakeTranscript();
+    EXPECT_NE(shown[1].find(ui::Quoted(page.m_translation.GetText(520))), std::string::npos);
+    EXPECT_NE(shown[3].find("Tessalynx Printing Error"), std::string::npos);
+    EXPECT_NE(shown[4].find(ui::Quoted(page.m_translation.GetText(520))), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvana
