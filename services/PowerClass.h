@@ -76,6 +76,15 @@ public:
     void Split(std::u16string_view text, std::u16string_view separator);
     std::u16string Join(std::u16string_view separator);
 
+    // Output (PowerClassOutput.cpp).
+    // Asks for a printer and prints m_lineList on A4 pages in a fixed-pitch font. True when the
+    // document was printed to its end; false when the user cancelled, the paper was neither A4
+    // nor Letter, or the printing system reported an error.
+    [[nodiscard]] bool PrintLines();
+    // Puts the text on the clipboard as 8-bit text: each character as its Windows-1252 byte, "?"
+    // for one that code page lacks. False when the clipboard could not be opened.
+    bool CopyToClipboard(std::u16string_view text);
+
     // Key-based shift of printable characters; Unscramble(Scramble(t, k), k) == t.
     static std::u16string Scramble(std::u16string_view text, std::u16string_view key);
     static std::u16string Unscramble(std::u16string_view text, std::u16string_view key);
