@@ -85,6 +85,10 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
         }
     }
 
+    // The columns show the widths at once, so that leaving the page before its first fill keeps
+    // them.
+    ApplyColumnWidths();
+
     const std::u16string options = m_settings.ReadSetting(u"Options");
     const bool reloadSorting = options.size() > 1 && options[1] != u'0';
     m_orderBy = reloadSorting ? m_settings.ReadSetting(sortingKey) : u"LastName";

@@ -77,6 +77,10 @@ void Control::UserType(std::u16string_view text) {
     SetText(text);
 }
 
+void Control::AttachPeer(std::unique_ptr<ControlPeer> peer) {
+    m_peer = std::move(peer);
+}
+
 void Control::UserClick() {
     if (kind() == ControlKind::CheckBox) {
         m_checked = !m_checked;

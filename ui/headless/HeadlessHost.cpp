@@ -218,10 +218,34 @@ void HeadlessHost::Detach(Dialog& dialog) {
 }
 
 int HeadlessHost::RunModal(Dialog& dialog) {
+    if (IsMessageOnly(dialog)) {
+        // A box that only informs (the about box) needs no answer: it is read and closed.
+        Log("dialog about");
+        return kIdOk;
+    }
     const std::string what = "the dialog " + std::to_string(dialog.templ().id);
     QueuedAnswer answer = Take(Kind::Modal, what);
     int result = std::get<ModalAnswer>(answer.value)(dialog);
     return dialog.modalResult().value_or(result);
+}
+
+bool HeadlessHost::IsMessageOnly(const Dialog& dialog) {
+    int buttons = 0;
+    for (const auto& control : dialog.controls()) {
+        switch (control->kind()) {
+            case ControlKind::Button:
+            case ControlKind::DefaultButton:
+                ++buttons;
+                break;
+            case ControlKind::Label:
+            case ControlKind::GroupBox:
+            case ControlKind::Icon:
+                break;
+            default:
+                return false;
+        }
+    }
+    return buttons == 1;
 }
 
 void HeadlessHost::EndModal(Dialog&, int) {}
@@ -251,11 +275,22 @@ void HeadlessHost::TickTimers() {
 }
 
 void HeadlessHost::TrackPopupMenu(const MenuTemplate& menu, Dialog& owner, int, int) {
-    QueuedAnswer answer = Take(Kind::Popup, "the popup menu " + std::to_string(menu.id));
+    std::string shown = "popup";
+    for (const auto& popup : menu.items) {
+        for (const auto& item : popup.children) {
+            if (!item.separator) shown += " " + Quoted(item.text);
+        }
+    }
+    // Without a queued choice the user looks at the menu and dismisses it; a command chosen
+    // from it arrives like any other menu command.
+    if (m_answers.empty() || m_answers.front().kind != Kind::Popup) {
+        Log(shown);
+        return;
+    }
+    QueuedAnswer answer = Take(Kind::Popup, shown);
+    Log(shown + " -> " + answer.label);
     int command = std::get<int>(answer.value);
-    Log("popup " + std::to_string(menu.id) + " -> " + answer.label);
-    if (command != 0)
-        owner.Command(command);
+    if (command != 0) owner.Command(command);
 }
 
 Rect HeadlessHost::DialogToPixels(const Dialog&, Rect units) const {

@@ -75,6 +75,7 @@ public:
     void ShellOpen(std::u16string_view target) override;
 
 private:
+    static bool IsMessageOnly(const Dialog& dialog);
     QueuedAnswer Take(Kind kind, const std::string& what);
     std::optional<std::u16string> FileAnswer(Kind kind, const char* name,
                                              const FileRequest& request);

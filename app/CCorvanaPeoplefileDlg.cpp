@@ -1,0 +1,258 @@
+#include "app/CCorvanaPeoplefileDlg.h"
+
+#include "platform/FileError.h"
+#include "services/Messages.h"
+#include "services/OptionsFlags.h"
+#include "services/RgbColour.h"
+#include "store/AddressRecord.h"
+
+namespace corvana {
+namespace {
+
+constexpr std::u16string_view kUnsetMarker = u"---";
+constexpr int kFirstLabelText = 50;
+// The field labels of the search/add/edit page, in column order.
+constexpr std::array<int, kTextFieldCount> kFieldLabelIds = {
+    1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052};
+constexpr std::array<int32_t, CCorvanaPeoplefileDlg::kPageCount> kTabTexts = {15, 20,  25,
+                                                                               30, 700, 35};
+constexpr std::array<int, CCorvanaPeoplefileDlg::kPageCount> kTabIcons = {134, 135, 133,
+                                                                           131, 132, 132};
+
+}  // namespace
+
+CCorvanaPeoplefileDlg::CCorvanaPeoplefileDlg() : ui::Dialog(102) {
+    On(kTabsId, ui::Event::TabChanged, [this](auto&) { SwitchPage(); });
+}
+
+bool CCorvanaPeoplefileDlg::OnInitDialog() {
+    try {
+        return InitMainWindow();
+    } catch (const FileError& error) {
+        // A missing settings or translation file ends the start-up here, as with any window
+        // operation; without its files the program cannot go on.
+        ui::CurrentHost().ShowFileError(error);
+        EndDialog(ui::kIdCancel);
+        return true;
+    }
+}
+
+std::u16string CCorvanaPeoplefileDlg::DataFolder() const {
+    const std::u16string path = m_settings.ReadSetting(u"Path");
+    return path == COptions::kProgramFolderMarker ? m_settings.ProgramFolder() + kPathSeparator
+                                                  : path;
+}
+
+bool CCorvanaPeoplefileDlg::InitMainWindow() {
+    m_translation.LoadTranslation();
+    m_settings.LocateConfigFile();
+    TranslateMenuBar();
+    PlaceDatabaseOnFirstStart();
+    if (!m_started && OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
+        if (!ProtectedStart()) return true;
+    }
+    BuildTabs();
+    BuildPages();
+    SetUpLists();
+    SetUpSearchPage();
+    SetUpEditPage();
+    SetUpDisplayPage();
+    SetUpOptionsPage();
+    Tabs().SetCurrent(kAllPage);
+    m_allList.Show(true);
+    m_allList.m_shown = true;
+    SwitchPage();
+    if (!m_started) BackupReminder();
+    m_started = true;
+    return true;
+}
+
+void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
+    if (m_settings.ReadSetting(u"Path") != kUnsetMarker) return;
+    const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
+    const std::u16string folder = appData + u"/Tessalynx/";
+    const std::u16string target = DatabaseFilePath(folder);
+    if (!m_settings.FileExists(target)) {
+        m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator),
+                              target, false);
+    }
+    m_settings.WriteSetting(u"Path", folder);
+    // A new address book has nothing to back up yet: the reminder interval starts today.
+    if (m_settings.ReadSetting(u"BackupCheck").empty()) {
+        const std::u16string stamp = m_settings.Timestamp();
+        m_settings.WriteSetting(u"BackupCheck",
+                                PowerClass::IntToText(PowerClass::DayNumber(
+                                    stamp.substr(0, 4), stamp.substr(4, 2), stamp.substr(6, 2))));
+    }
+}
+
+void CCorvanaPeoplefileDlg::BuildTabs() {
+    ui::TabControl& tabs = Tabs();
+    tabs.SetImages({kTabIcons.begin(), kTabIcons.end()},
+                   m_settings.IsNewerThanXp() ? 0x232323 : 0x0F0F0F);
+    tabs.DeleteAllItems();
+    for (int index = 0; index < kPageCount; ++index) {
+        tabs.InsertItem(index, m_translation.GetText(kTabTexts[index]), index);
+    }
+}
+
+ui::Dialog& CCorvanaPeoplefileDlg::PageAt(int index) {
+    switch (index) {
+        case kAllPage:
+            return m_allList;
+        case kFilteredPage:
+            return m_filteredList;
+        case kSearchPage:
+            return m_searchPage;
+        case kEditPage:
+            return m_editPage;
+        case kDisplayPage:
+            return m_displayPage;
+        default:
+            return m_optionsPage;
+    }
+}
+
+void CCorvanaPeoplefileDlg::BuildPages() {
+    for (int index = 0; index < kPageCount; ++index) PageAt(index).DestroyWindow();
+    m_allList.m_shown = m_filteredList.m_shown = false;
+    m_searchPage.m_shown = m_editPage.m_shown = false;
+    m_displayPage.m_shown = m_optionsPage.m_shown = false;
+    const std::u16string folder = DataFolder();
+    m_allList.m_dataFolder = m_filteredList.m_dataFolder = folder;
+    m_searchPage.m_dataFolder = m_editPage.m_dataFolder = folder;
+    for (int index = 0; index < kPageCount; ++index) {
+        PageAt(index).Create(this);
+        PageAt(index).Show(false);
+    }
+}
+
+void CCorvanaPeoplefileDlg::SetUpLists() {
+    // The first fill happens when page 0 is entered at the end of the start-up.
+    m_allList.SetUp(u"ColumnWidth", u"Sorting1");
+    m_allList.m_isFiltered = false;
+    m_filteredList.SetUp(u"ColumnWidth2", u"Sorting2");
+    m_filteredList.m_isFiltered = true;
+}
+
+void CCorvanaPeoplefileDlg::SetUpSearchPage() {
+    CSearchAddEditTab& page = m_searchPage;
+    page.m_searchFilter.clear();
+    if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kReloadSearchFlag)) {
+        page.LoadSearchFilter(m_settings.ReadSetting(u"SearchTerm"));
+        // The stored text is rebuilt from the fields it filled, so that an edited settings file
+        // can only ever give a filter of quoted LIKE clauses.
+        page.BuildSearchFilter();
+    }
+    page.m_filterBuilt = false;
+    page.Item(CSearchAddEditTab::kHeadingId).SetText(m_translation.GetText(100));
+    for (int i = 0; i < kTextFieldCount; ++i) {
+        page.Item(kFieldLabelIds[i]).SetText(m_translation.GetText(kFirstLabelText + 2 * i));
+    }
+    page.Item(CSearchAddEditTab::kSearchId).SetText(m_translation.GetText(105));
+    for (int id : {CSearchAddEditTab::kAddNewId, CSearchAddEditTab::kEntryNumberId,
+                   CSearchAddEditTab::kSpinId, CSearchAddEditTab::kShowingLabelId}) {
+        page.Item(id).Show(false);
+    }
+}
+
+void CCorvanaPeoplefileDlg::SetUpEditPage() {
+    CSearchAddEditTab& page = m_editPage;
+    page.Item(CSearchAddEditTab::kHeadingId).SetText(m_translation.GetText(102));
+    for (int i = 0; i < kTextFieldCount; ++i) {
+        page.Item(kFieldLabelIds[i]).SetText(m_translation.GetText(kFirstLabelText + 2 * i));
+    }
+    page.Item(CSearchAddEditTab::kAddNewId).SetText(m_translation.GetText(115));
+    page.Item(CSearchAddEditTab::kShowingLabelId).SetText(m_translation.GetText(110));
+    page.Item(CSearchAddEditTab::kSearchId).Show(false);
+    page.CountEntries();
+    if (page.m_entryCount > 0) page.ShowEntry(1);
+}
+
+void CCorvanaPeoplefileDlg::SetUpDisplayPage() {
+    m_displayPage.ApplyTexts();
+    m_displayPage.m_backColor = RgbColour::FromText(m_settings.ReadSetting(u"Background Color"));
+    m_displayPage.m_textColor = RgbColour::FromText(m_settings.ReadSetting(u"Text Color"));
+    m_displayPage.RefreshPreviewColours();
+    ApplyListColours(m_allList);
+    ApplyListColours(m_filteredList);
+}
+
+void CCorvanaPeoplefileDlg::ApplyListColours(CViewTab& list) {
+    const ui::ColourRef back = m_displayPage.m_backColor.ToColourRef();
+    list.List(CViewTab::kListId)
+        .SetListColours(back, back, m_displayPage.m_textColor.ToColourRef());
+}
+
+void CCorvanaPeoplefileDlg::SetUpOptionsPage() {
+    m_optionsPage.ApplyTexts();
+    m_optionsPage.ApplyOptions();
+    const std::u16string options = m_settings.ReadSetting(u"Options");
+    m_displayPage.ShowStartFlags(options);
+    if (OptionIsOn(options, kStartMaximizedFlag)) Maximize();
+}
+
+void CCorvanaPeoplefileDlg::OnTimer(int id) {
+    if (id == kPollTimer) OnPollTimer();
+}
+
+void CCorvanaPeoplefileDlg::OnPollTimer() {
+    for (CViewTab* list : {&m_allList, &m_filteredList}) {
+        if (!list->m_shown) continue;
+        if (list->m_editRequested) {
+            ui::ListView& rows = list->List(CViewTab::kListId);
+            const int32_t id =
+                PowerClass::DigitsToInt(rows.ItemText(rows.selectionMark(), column::ID));
+            m_editPage.ShowEntry(id);
+            SelectPage(kEditPage);
+            list->m_editRequested = false;
+            SwitchPage();
+        }
+        if (list->m_addRequested) {
+            SelectPage(kEditPage);
+            list->m_addRequested = false;
+            SwitchPage();
+            m_editPage.OnAddNew();
+        }
+        if (list->m_entriesChanged) {
+            m_editPage.CountEntries();
+            list->m_entriesChanged = false;
+        }
+    }
+    if (m_searchPage.m_shown && m_searchPage.m_filterBuilt) {
+        SelectPage(kFilteredPage);
+        m_searchPage.m_filterBuilt = false;
+        SwitchPage();
+    }
+    if (m_displayPage.m_shown) {
+        m_displayPage.LoadDisplaySettings();
+        KillTimer(kPollTimer);
+    }
+}
+
+void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
+    if (!created()) return;
+    Tabs().Move({7, 7, cx - 16, cy - 14});
+    for (CViewTab* list : {&m_allList, &m_filteredList}) {
+        if (!list->created()) continue;
+        list->Move({13, 38, cx - 30, cy - 54});
+        list->Item(CViewTab::kAddId).Move({cx - 142, 10, 105, 24});
+        list->Item(CViewTab::kEditId).Move({cx - 142, 43, 105, 24});
+        list->Item(CViewTab::kRemoveId).Move({cx - 142, 76, 105, 24});
+        list->Item(CViewTab::kCountId).Move({cx - 137, 127, 105, 115});
+        list->Item(CViewTab::kCopyId).Move({cx - 142, cy - 118, 105, 24});
+        list->Item(CViewTab::kPrintId).Move({cx - 142, cy - 85, 105, 24});
+        list->Item(CViewTab::kListId).Move({9, 10, cx - 156, cy - 71});
+    }
+}
+
+void CCorvanaPeoplefileDlg::OnHelp() { OnShowHelp(); }
+
+void CCorvanaPeoplefileDlg::Exit(int result) {
+    if (m_ended) return;
+    m_ended = true;
+    ShutDown();
+    EndDialog(result);
+}
+
+}  // namespace corvana

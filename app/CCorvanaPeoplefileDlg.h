@@ -1,0 +1,119 @@
+#pragma once
+// The main window (dialog 102): a menu bar and a tab control of six pages, one shown at a time.
+// It builds the pages at start-up, serves the pages' request flags with its poll timer, switches
+// pages (each page stores its state when it is left), and stores everything at shutdown. With
+// password protection on, the database is decrypted at start and encrypted again at close.
+
+#include <cstdint>
+#include <string>
+
+#include "app/COptions.h"
+#include "app/CPassword.h"
+#include "list/CViewTab.h"
+#include "list/ExportKind.h"
+#include "services/CDisplay.h"
+#include "services/CTranslation.h"
+#include "services/PowerClass.h"
+#include "store/CSearchAddEditTab.h"
+#include "ui/Dialog.h"
+
+namespace corvana {
+
+class CCorvanaPeoplefileDlg : public ui::Dialog {
+public:
+    static constexpr int kTabsId = 1000;
+    static constexpr int kPollTimer = 1;
+    static constexpr int kPollInterval = 40;
+    static constexpr int kPageCount = 6;
+    enum Page { kAllPage = 0, kFilteredPage, kSearchPage, kEditPage, kDisplayPage, kOptionsPage };
+
+    CCorvanaPeoplefileDlg();
+
+    // Start-up: settings, translation, menus, first placement of the database, the protected
+    // start, the six pages and their contents. Runs again after a language change or a CSV
+    // import to rebuild texts, tabs, pages and lists (without asking for the password,
+    // decrypting or reminding again).
+    bool InitMainWindow();
+    void OnPollTimer();
+    void LayoutPages(int width, int height);
+    // Leaves the page that is shown (it stores its state) and enters the page the tab control
+    // now reports.
+    void SwitchPage();
+    void SelectPage(int index);
+    // Leaves the shown page, encrypts a protected database and stores sorting, search, column
+    // widths and colours; then the window ends.
+    void ShutDown();
+    void TranslateMenuBar();
+
+    // The data folder the settings name ("...\\" stands for the program folder).
+    std::u16string DataFolder() const;
+
+    ui::TabControl& Tabs() const { return Dialog::Tabs(kTabsId); }
+    // The page of a tab index.
+    ui::Dialog& PageAt(int index);
+
+    PowerClass m_settings;
+    CViewTab m_allList;
+    CViewTab m_filteredList;
+    CSearchAddEditTab m_searchPage;
+    CSearchAddEditTab m_editPage;
+    COptions m_optionsPage;
+    CDisplay m_displayPage;
+    CPassword m_passwordPrompt;
+    CTranslation m_translation;
+
+protected:
+    bool OnInitDialog() override;
+    void OnCommand(int commandId) override;
+    void OnTimer(int id) override;
+    void OnSize(int width, int height) override { LayoutPages(width, height); }
+    void OnHelp() override;
+    // Enter, Escape and the close box end the program, always through ShutDown.
+    void OnOK() override { Exit(ui::kIdCancel); }
+    void OnCancel() override { Exit(ui::kIdCancel); }
+    void OnClose() override { Exit(ui::kIdCancel); }
+
+private:
+    CViewTab* ShownList();
+    void Exit(int result);
+
+    // Start-up steps.
+    void PlaceDatabaseOnFirstStart();
+    [[nodiscard]] bool ProtectedStart();
+    void BuildTabs();
+    void BuildPages();
+    void SetUpLists();
+    void SetUpSearchPage();
+    void SetUpEditPage();
+    void SetUpDisplayPage();
+    void SetUpOptionsPage();
+    void ApplyListColours(CViewTab& list);
+
+    // Page switching.
+    void LeaveListPage(CViewTab& list);
+    void LeaveSearchPage();
+    void LeaveEditPage();
+    void LeaveDisplayPage();
+    void LeaveOptionsPage();
+    void EnterListPage(CViewTab& list, std::u16string_view filter);
+    void EnterOptionsPage();
+
+    // Shutdown.
+    void ProtectedClose();
+    void StoreSettingsAtClose();
+
+    // Commands.
+    void OnLanguageSelection();
+    void OnExport(ExportKind kind);
+    void OnImport(bool csv);
+    void OnShowHelp();
+    void OnWebsite();
+    void OnAbout();
+    void ForwardToShownList(int commandId);
+    void BackupReminder();
+
+    bool m_started = false;  // the first InitMainWindow has run to its end
+    bool m_ended = false;
+};
+
+}  // namespace corvana

@@ -1,0 +1,319 @@
+#include "app/COptions.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "platform/FileError.h"
+#include "services/Messages.h"
+#include "services/OptionsFlags.h"
+#include "ui/Host.h"
+
+namespace corvana {
+namespace {
+
+constexpr std::u16string_view kDatabaseName = u"tessalynx_corvana_peoplefile.sqlite";
+constexpr std::u16string_view kPathKey = u"Path";
+constexpr std::u16string_view kOptionsKey = u"Options";
+constexpr std::u16string_view kPasswordSettingKey = u"Options2";
+constexpr std::u16string_view kRunKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr std::u16string_view kAutostartValue = u"Corvana Peoplefile";
+constexpr std::u16string_view kExecutableName = u"corvana-peoplefile";
+
+constexpr int32_t kChooseFolderText = 170;
+constexpr int32_t kDatabaseFoundText = 172;
+constexpr int32_t kOverwriteQuestionText = 174;
+constexpr int32_t kBrowseTooltipText = 795;
+
+constexpr std::pair<int, int32_t> kCaptions[] = {
+    {COptions::kLocationGroupId, 150},
+    {COptions::kPathLabelId, 152},
+    {COptions::kBrowseId, 154},
+    {COptions::kProgramFolderId, 465},
+    {COptions::kSecurityGroupId, 156},
+    {COptions::kProtectionId, 470},
+    {COptions::kEnterPasswordLabelId, 160},
+    {COptions::kRepeatPasswordLabelId, 162},
+    {COptions::kStartupGroupId, 650},
+    {COptions::kReloadSortingId, 655},
+    {COptions::kReloadSearchId, 660},
+    {COptions::kAutostartId, 725},
+    {COptions::kReminderId, 850},
+};
+
+// Controls whose text is drawn without a background of its own.
+constexpr int kTransparentIds[] = {
+    COptions::kLocationGroupId,
+    COptions::kSecurityGroupId,
+    COptions::kPathId,
+    COptions::kPathLabelId,
+    COptions::kBrowseId,
+    COptions::kProtectionId,
+    COptions::kEnterPasswordLabelId,
+    COptions::kRepeatPasswordLabelId,
+    COptions::kEnterPasswordId,
+    COptions::kRepeatPasswordId,
+};
+
+constexpr int kPasswordControlIds[] = {COptions::kEnterPasswordId, COptions::kRepeatPasswordId,
+                                       COptions::kEnterPasswordLabelId,
+                                       COptions::kRepeatPasswordLabelId};
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// A decimal whole number with an optional sign and surrounding blanks, as a typed integer is
+// accepted; nothing for any other text or a number beyond the integer range.
+std::optional<int32_t> WholeNumber(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    const bool negative = !text.empty() && text.front() == u'-';
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    int64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::u16string WithSeparator(std::u16string_view folder) {
+    std::u16string result(folder);
+    if (!result.empty() && result.back() != kPathSeparator)
+        result += kPathSeparator;
+    return result;
+}
+
+// A settings file that cannot be read or written ends the user's action with the file message.
+template <class Action>
+void ReportingFileErrors(Action action) {
+    try {
+        action();
+    } catch (const FileError& error) {
+        ui::CurrentHost().ShowFileError(error);
+    }
+}
+
+}  // namespace
+
+COptions::COptions() : ui::Dialog(140) {
+    On(kProtectionId, ui::Event::Clicked, [this](auto&) { OnPasswordToggle(); });
+    On(kReminderId, ui::Event::Clicked, [this](auto&) { OnReminderToggle(); });
+    On(kBrowseId, ui::Event::Clicked,
+       [this](auto&) { ReportingFileErrors([this] { OnBrowse(); }); });
+    On(kProgramFolderId, ui::Event::Clicked,
+       [this](auto&) { ReportingFileErrors([this] { OnUseProgramFolder(); }); });
+    On(kAutostartId, ui::Event::Clicked, [this](auto&) { OnAutostartToggle(); });
+}
+
+bool COptions::OnInitDialog() {
+    ApplyColours();
+    ReportingFileErrors([this] {
+        // The settings file first: a missing translation must not leave "Path" to be written
+        // into the program folder's template.
+        m_settings.LocateConfigFile();
+        m_translation.LoadTranslation();
+    });
+    Item(kBrowseId).SetTooltip(m_translation.GetText(kBrowseTooltipText));
+    ApplyTexts();
+    return true;
+}
+
+void COptions::OnHelp() {
+    if (parent())
+        parent()->PressHelp();
+}
+
+void COptions::ApplyColours() {
+    SetBackColour(ui::kWhite);
+    for (const auto& control : controls()) {
+        const bool transparent = std::find(std::begin(kTransparentIds), std::end(kTransparentIds),
+                                           control->id()) != std::end(kTransparentIds);
+        control->SetColours(std::nullopt, ui::kWhite, transparent);
+    }
+}
+
+void COptions::ApplyTexts() {
+    for (const auto& [id, text] : kCaptions)
+        Item(id).SetText(m_translation.GetText(text));
+}
+
+void COptions::ApplyOptions() {
+    const std::u16string path = m_settings.ReadSetting(kPathKey);
+    const std::u16string options = m_settings.ReadSetting(kOptionsKey);
+    Item(kEnterPasswordId).LimitText(kPasswordLimit);
+    Item(kRepeatPasswordId).LimitText(kPasswordLimit);
+    Item(kPathId).SetText(path);
+    Item(kProgramFolderId).SetCheck(path == kProgramFolderMarker);
+    ShowProtection(options);
+    Item(kReloadSortingId).SetCheck(OptionIsOn(options, kReloadSortingFlag));
+    Item(kReloadSearchId).SetCheck(OptionIsOn(options, kReloadSearchFlag));
+    const bool reminder = OptionIsOn(options, kBackupReminderFlag);
+    Item(kReminderId).SetCheck(reminder);
+    Item(kDaysId).Enable(reminder);
+    m_reminderDays = OptionReminderDays(options);
+}
+
+void COptions::ShowProtection(std::u16string_view options) {
+    const bool protection = OptionIsNotOff(options, kPasswordProtectionFlag);
+    Item(kProtectionId).SetCheck(protection);
+    EnablePasswordControls(protection);
+    if (!protection)
+        return;
+    const std::u16string password =
+        PowerClass::Unscramble(m_settings.ReadSetting(kPasswordSettingKey), kPasswordKey);
+    Item(kEnterPasswordId).SetText(password);
+    Item(kRepeatPasswordId).SetText(password);
+}
+
+void COptions::EnablePasswordControls(bool enabled) {
+    for (int id : kPasswordControlIds)
+        Item(id).Enable(enabled);
+}
+
+void COptions::SwitchProtectionOff() {
+    Item(kProtectionId).SetCheck(false);
+    EnablePasswordControls(false);
+}
+
+void COptions::OnEnterPage() {
+    Item(kDaysId).SetText(PowerClass::IntToText(m_reminderDays));
+    ShowAutostartState();
+}
+
+void COptions::ShowAutostartState() {
+    m_settings.m_registryKey = kRunKey;
+    Item(kAutostartId).SetCheck(!m_settings.ReadRegistryText(CurrentUser, kAutostartValue).empty());
+}
+
+bool COptions::ExchangeReminderDays() {
+    const auto days = WholeNumber(Item(kDaysId).text());
+    if (!days) {
+        ui::CurrentHost().ShowFrameworkMessage(u"Please enter an integer.");
+        return false;
+    }
+    m_reminderDays = *days;
+    if (*days < kMinReminderDays || *days > kMaxReminderDays) {
+        ui::CurrentHost().ShowFrameworkMessage(u"Please enter an integer between 1 and 999.");
+        return false;
+    }
+    return true;
+}
+
+int32_t COptions::ClampedReminderDays() const {
+    return ClampReminderDays(m_reminderDays);
+}
+
+void COptions::StoreOptions(std::u16string& options) const {
+    SetOption(options, kReloadSortingFlag, Item(kReloadSortingId).checked());
+    SetOption(options, kReloadSearchFlag, Item(kReloadSearchId).checked());
+    SetOption(options, kBackupReminderFlag, Item(kReminderId).checked());
+    SetOptionReminderDays(options, m_reminderDays);
+}
+
+std::u16string COptions::DataFolder() const {
+    const std::u16string& path = Item(kPathId).text();
+    if (path == kProgramFolderMarker)
+        return m_settings.ProgramFolder() + kPathSeparator;
+    // A folder typed without its final separator still names the folder, not a file prefix.
+    return WithSeparator(path);
+}
+
+void COptions::OnPasswordToggle() {
+    EnablePasswordControls(Item(kProtectionId).checked());
+}
+
+void COptions::OnReminderToggle() {
+    Item(kDaysId).Enable(Item(kReminderId).checked());
+}
+
+void COptions::OnBrowse() {
+    (void)ExchangeReminderDays();
+    BrowseForDataFolder();
+}
+
+void COptions::BrowseForDataFolder() {
+    const std::u16string current = DataFolder();
+    const auto chosen = ui::CurrentHost().ChooseFolder(m_translation.GetText(kChooseFolderText));
+    if (chosen && !chosen->empty()) {
+        const std::u16string next = WithSeparator(*chosen);
+        if (next != current && RelocateDatabase(current + std::u16string(kDatabaseName),
+                                                next + std::u16string(kDatabaseName), next)) {
+            Item(kPathId).SetText(next);
+        }
+    }
+    Item(kProgramFolderId).SetCheck(false);
+}
+
+void COptions::OnUseProgramFolder() {
+    (void)ExchangeReminderDays();
+    if (!Item(kProgramFolderId).checked()) {
+        BrowseForDataFolder();
+        return;
+    }
+    if (Item(kPathId).text() == kProgramFolderMarker)
+        return;
+    const std::u16string source = DataFolder() + std::u16string(kDatabaseName);
+    const std::u16string target =
+        m_settings.ProgramFolder() + kPathSeparator + std::u16string(kDatabaseName);
+    if (RelocateDatabase(source, target, kProgramFolderMarker)) {
+        Item(kPathId).SetText(kProgramFolderMarker);
+    } else {
+        Item(kProgramFolderId).SetCheck(false);
+    }
+}
+
+bool COptions::RelocateDatabase(const std::u16string& source, const std::u16string& target,
+                                std::u16string_view pathValue) {
+    // The same file under another name: nothing to ask and nothing to copy.
+    bool copy = source != target;
+    if (copy && m_settings.FileExists(target)) {
+        const std::u16string question = m_translation.GetText(kDatabaseFoundText) + u"\n\n" +
+                                        m_translation.GetText(kOverwriteQuestionText);
+        copy = ShowMessageText(m_translation, question, ui::Buttons::YesNo,
+                               ui::Icon::Exclamation) == ui::Answer::Yes;
+    }
+    if (copy && !CopyDatabase(source, target))
+        return false;
+    m_settings.WriteSetting(kPathKey, pathValue);
+    return true;
+}
+
+bool COptions::CopyDatabase(const std::u16string& source, const std::u16string& target) {
+    const bool hadTarget = m_settings.FileExists(target);
+    m_settings.CopyFileTo(source, target, false);
+    // A database that could not be brought to the new folder must not be left behind by
+    // pointing "Path" at a folder without it.
+    if (hadTarget || !m_settings.FileExists(source) || m_settings.FileExists(target))
+        return true;
+    ui::CurrentHost().ShowFileError(FileError(FileError::Kind::WriteFailed, target));
+    return false;
+}
+
+void COptions::OnAutostartToggle() {
+    m_settings.m_registryKey = kRunKey;
+    if (Item(kAutostartId).checked()) {
+        m_settings.WriteRegistryText(kAutostartValue, u"\"" + m_settings.ProgramFolder() +
+                                                          kPathSeparator +
+                                                          std::u16string(kExecutableName) + u"\"");
+    } else {
+        m_settings.DeleteRegistryValue(CurrentUserRoot, kAutostartValue);
+    }
+    // The box shows what the desktop holds now, so a failed write is not shown as done.
+    ShowAutostartState();
+}
+
+}  // namespace corvana

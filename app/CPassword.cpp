@@ -1,0 +1,35 @@
+#include "app/CPassword.h"
+
+#include "platform/FileError.h"
+#include "ui/Host.h"
+
+namespace corvana {
+namespace {
+
+constexpr int32_t kPromptText = 475;
+constexpr int32_t kCancelText = 480;
+
+}  // namespace
+
+CPassword::CPassword() : ui::Dialog(142) {}
+
+bool CPassword::OnInitDialog() {
+    Item(kPasswordId).SetText(m_password);
+    try {
+        m_settings.LocateConfigFile();
+        m_translation.LoadTranslation();
+    } catch (const FileError& error) {
+        ui::CurrentHost().ShowFileError(error);
+        return true;
+    }
+    Item(kPromptId).SetText(m_translation.GetText(kPromptText));
+    Item(ui::kIdCancel).SetText(m_translation.GetText(kCancelText));
+    return true;
+}
+
+void CPassword::OnOK() {
+    m_password = Item(kPasswordId).text();
+    EndDialog(ui::kIdOk);
+}
+
+}  // namespace corvana

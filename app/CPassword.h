@@ -1,0 +1,30 @@
+#pragma once
+// The password prompt (dialog 142): asks for the personal password before the main window opens
+// when protection is on. It only collects the text: no length limit, no check. m_password keeps
+// its text between showings, so a second showing starts with what was typed before.
+
+#include <string>
+
+#include "services/CTranslation.h"
+#include "services/PowerClass.h"
+#include "ui/Dialog.h"
+
+namespace corvana {
+
+class CPassword : public ui::Dialog {
+public:
+    static constexpr int kPasswordId = 1035;
+    static constexpr int kPromptId = 1013;
+
+    CPassword();
+
+    std::u16string m_password;  // after OK: the typed text; unchanged by cancel
+    PowerClass m_settings;
+    CTranslation m_translation;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+}  // namespace corvana

@@ -1,0 +1,267 @@
+// The menu bar and the commands of the main window.
+
+#include <array>
+
+#include "app/CAboutDlg.h"
+#include "app/CCorvanaPeoplefileDlg.h"
+#include "list/Export.h"
+#include "list/Import.h"
+#include "platform/FileError.h"
+#include "services/CLanguage.h"
+#include "services/Messages.h"
+#include "services/OptionsFlags.h"
+
+namespace corvana {
+namespace {
+
+enum Command : int {
+    kExit = 32772,
+    kViewAll = 32773,
+    kViewFiltered = 32774,
+    kViewSearch = 32775,
+    kViewEdit = 32776,
+    kViewOptions = 32777,
+    kShowHelp = 32781,
+    kWebsite = 32782,
+    kAbout = 32783,
+    kLanguage = 32784,
+    kPrintAll = 32787,
+    kPrintFiltered = 32788,
+    kExportAllText = 32789,
+    kExportFilteredText = 32791,
+    kExportAllCsv = 32793,
+    kExportFilteredCsv = 32794,
+    kExportDatabase = 32796,
+    kImportCsv = 32798,
+    kImportDatabase = 32799,
+    kViewDisplay = 32800,
+    kContextAdd = 32801,
+    kContextEdit = 32802,
+    kContextRemove = 32803,
+    kContextCopy = 32804,
+    kContextPrint = 32806,
+};
+
+struct MenuText {
+    int32_t text;
+    int bitmap;
+};
+
+// Texts and bitmaps of the menu bar, entry by entry in menu order (separators skipped).
+constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
+constexpr std::array<MenuText, 7> kFileTexts = {{{550, 164},
+                                                 {400, 159},
+                                                 {405, 159},
+                                                 {410, 160},
+                                                 {415, 158},
+                                                 {210, 153},
+                                                 {212, 149}}};
+constexpr std::array<MenuText, 6> kViewTexts = {
+    {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}}};
+constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
+constexpr std::array<int, 2> kImportBitmaps = {163, 161};
+constexpr std::array<int, 3> kExportAllBitmaps = {162, 163, 161};
+constexpr std::array<int, 2> kExportFilteredBitmaps = {162, 163};
+
+template <size_t N>
+void TranslateEntries(std::vector<ui::MenuItem>& items, const std::array<MenuText, N>& texts,
+                      const CTranslation& translation) {
+    size_t next = 0;
+    for (auto& item : items) {
+        if (item.separator || next >= N || texts[next].text == 0) continue;
+        item.text = u"  " + translation.GetText(texts[next].text);
+        item.bitmap = texts[next].bitmap;
+        ++next;
+    }
+}
+
+template <size_t N>
+void SetBitmaps(std::vector<ui::MenuItem>& items, const std::array<int, N>& bitmaps) {
+    for (size_t i = 0; i < items.size() && i < N; ++i) items[i].bitmap = bitmaps[i];
+}
+
+}  // namespace
+
+void CCorvanaPeoplefileDlg::TranslateMenuBar() {
+    ui::MenuTemplate bar = ui::FindMenuTemplate(137);
+    for (size_t i = 0; i < bar.items.size() && i < kTopTexts.size(); ++i) {
+        bar.items[i].text = m_translation.GetText(kTopTexts[i].text);
+    }
+    auto& file = bar.items[0].children;
+    TranslateEntries(file, kFileTexts, m_translation);
+    SetBitmaps(file[0].children, kImportBitmaps);
+    SetBitmaps(file[1].children, kExportAllBitmaps);
+    SetBitmaps(file[2].children, kExportFilteredBitmaps);
+    TranslateEntries(bar.items[1].children, kViewTexts, m_translation);
+    TranslateEntries(bar.items[2].children, kHelpTexts, m_translation);
+    SetMenu(std::move(bar));
+}
+
+void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
+    try {
+        switch (commandId) {
+            case kExit:
+                Exit(ui::kIdOk);
+                break;
+            case kViewAll:
+            case kViewFiltered:
+            case kViewSearch:
+            case kViewEdit: {
+                SelectPage(commandId - kViewAll);
+                SwitchPage();
+                break;
+            }
+            case kViewDisplay:
+                SelectPage(kDisplayPage);
+                SwitchPage();
+                break;
+            case kViewOptions:
+                SelectPage(kOptionsPage);
+                SwitchPage();
+                break;
+            case kPrintAll:
+            case kPrintFiltered: {
+                const bool all = commandId == kPrintAll;
+                SelectPage(all ? kAllPage : kFilteredPage);
+                SwitchPage();
+                (all ? m_allList : m_filteredList).OnPrintAddresses();
+                break;
+            }
+            case kExportAllText:
+                OnExport(ExportKind::AllText);
+                break;
+            case kExportFilteredText:
+                OnExport(ExportKind::FilteredText);
+                break;
+            case kExportAllCsv:
+                OnExport(ExportKind::AllCsv);
+                break;
+            case kExportFilteredCsv:
+                OnExport(ExportKind::FilteredCsv);
+                break;
+            case kExportDatabase:
+                OnExport(ExportKind::DatabaseCopy);
+                break;
+            case kImportCsv:
+                OnImport(true);
+                break;
+            case kImportDatabase:
+                OnImport(false);
+                break;
+            case kLanguage:
+                OnLanguageSelection();
+                break;
+            case kShowHelp:
+                OnShowHelp();
+                break;
+            case kWebsite:
+                OnWebsite();
+                break;
+            case kAbout:
+                OnAbout();
+                break;
+            case kContextAdd:
+            case kContextEdit:
+            case kContextRemove:
+            case kContextCopy:
+            case kContextPrint:
+                ForwardToShownList(commandId);
+                break;
+            default:
+                break;
+        }
+    } catch (const FileError& error) {
+        ui::CurrentHost().ShowFileError(error);
+    }
+}
+
+void CCorvanaPeoplefileDlg::ForwardToShownList(int commandId) {
+    for (CViewTab* list : {&m_allList, &m_filteredList}) {
+        if (!list->m_shown) continue;
+        switch (commandId) {
+            case kContextAdd:
+                list->m_addRequested = true;
+                break;
+            case kContextEdit:
+                list->OnEditEntry();
+                break;
+            case kContextRemove:
+                list->OnRemoveEntry();
+                break;
+            case kContextCopy:
+                list->OnCopyEntry();
+                break;
+            case kContextPrint:
+                list->OnPrintAddresses();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void CCorvanaPeoplefileDlg::OnLanguageSelection() {
+    const std::u16string current = m_settings.ReadSetting(u"Language");
+    const auto chosen = CLanguage::ChooseLanguage(current, m_translation.GetText(1), this);
+    if (!chosen) return;
+    m_settings.WriteSetting(u"Language", *chosen);
+    InitMainWindow();
+}
+
+void CCorvanaPeoplefileDlg::OnShowHelp() {
+    ui::CurrentHost().ShellOpen(m_settings.ProgramFolder() + u"/help/index.html");
+}
+
+void CCorvanaPeoplefileDlg::OnWebsite() {
+    ui::CurrentHost().ShellOpen(m_settings.ReadSetting(u"Homepage"));
+}
+
+void CCorvanaPeoplefileDlg::OnAbout() {
+    CAboutDlg about;
+    about.DoModal(this);
+}
+
+void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
+    if (kind == ExportKind::AllText || kind == ExportKind::AllCsv) {
+        SelectPage(kAllPage);
+        SwitchPage();
+    } else if (kind == ExportKind::FilteredText || kind == ExportKind::FilteredCsv) {
+        SelectPage(kFilteredPage);
+        SwitchPage();
+    }
+    const bool all = kind == ExportKind::AllText || kind == ExportKind::AllCsv;
+    ExportAddresses(kind, all ? m_allList : m_filteredList, DataFolder(), m_translation);
+}
+
+void CCorvanaPeoplefileDlg::OnImport(bool csv) {
+    if (csv) {
+        if (ImportAddresses(ImportSource::CsvFile, DataFolder(), m_translation)) InitMainWindow();
+    } else {
+        if (ImportAddresses(ImportSource::DatabaseFile, DataFolder(), m_translation)) SwitchPage();
+    }
+}
+
+void CCorvanaPeoplefileDlg::BackupReminder() {
+    const std::u16string options = m_settings.ReadSetting(u"Options");
+    if (!OptionIsOn(options, kBackupReminderFlag)) return;
+    const std::u16string stamp = m_settings.Timestamp();
+    const int32_t today = PowerClass::DayNumber(stamp.substr(0, 4), stamp.substr(4, 2),
+                                                stamp.substr(6, 2));
+    const int32_t last = PowerClass::DigitsToInt(m_settings.ReadSetting(u"BackupCheck"));
+    const int32_t days = OptionReminderDays(options);
+    if (static_cast<int64_t>(last) + days >= today) return;
+    std::u16string dayText = m_translation.GetText(865);
+    const size_t placeholder = dayText.find(u"%d");
+    if (placeholder != std::u16string::npos) {
+        dayText.replace(placeholder, 2, PowerClass::IntToText(days));
+    }
+    const std::u16string text = m_translation.GetText(855) + u"\n\n" + m_translation.GetText(860) +
+                                u"\n\n" + dayText;
+    if (ShowMessageText(m_translation, text, ui::Buttons::YesNo, ui::Icon::Exclamation) ==
+        ui::Answer::Yes) {
+        ExportAddresses(ExportKind::DatabaseCopy, m_allList, DataFolder(), m_translation);
+    }
+    m_settings.WriteSetting(u"BackupCheck", PowerClass::IntToText(today));
+}
+
+}  // namespace corvana

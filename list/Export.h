@@ -1,0 +1,34 @@
+#pragma once
+// Export of the entries a list page shows (text listing, semicolon CSV) or of the database file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "list/CViewTab.h"
+#include "list/ExportKind.h"
+#include "services/CTranslation.h"
+
+namespace corvana {
+
+// The first line of a CSV file, as the export writes it and the import recognises it.
+inline constexpr std::u16string_view kCsvHeader =
+    u"0;FirstName;LastName;Company;Address1;Address2;Town;ZIP;StateProvince;Country;Phone;Fax;"
+    u"Mobile;eMail;Web;MoreInfo";
+
+// The entries of the text or CSV file for the rows of source, in its order. Each entry is written
+// followed by a line end; an entry may hold line ends of its own.
+std::vector<std::u16string> ExportEntries(ExportKind kind, const CViewTab& source);
+
+// The file's bytes: each "\n" becomes CR LF (a CR already in a text stays, so a note's CR LF
+// becomes CR CR LF); every character is its Windows-1252 byte, "?" where that code page lacks it.
+std::string ExportBytes(const std::vector<std::u16string>& entries);
+
+// Asks for the file, asks before overwriting, writes it (replacing the file only when complete)
+// and reports success. A file that cannot be written shows the framework's file message; a
+// database copy whose source is missing too. REQUIRES: for text and CSV, the caller has just
+// refilled source from the database.
+void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_view dataFolder,
+                     const CTranslation& translation);
+
+}  // namespace corvana

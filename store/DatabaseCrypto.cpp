@@ -1,0 +1,202 @@
+#include "store/DatabaseCrypto.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/AtomicFileWriter.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "store/DatabaseCryptoChunks.h"
+#include "store/DatabaseCryptoKey.h"
+
+namespace corvana {
+namespace {
+
+using Result = DatabaseCryptoResult;
+
+// Whole chunks, so that every piece but the file's last one ends on a chunk boundary.
+constexpr size_t kPieceSize = 10240 * kCryptoChunkSize;
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
+// The header bytes that a password must match; check value A (byte 35) is never compared.
+constexpr size_t kCheckValueBByte = 34;
+constexpr size_t kLengthByte = 36;
+
+char Low8(int64_t value) {
+    return static_cast<char>(value & 0xFF);
+}
+
+Result OpenResult(const FileReader& reader, std::u16string_view path) {
+    if (reader.ok())
+        return Result::Ok;
+    return CurrentPlatform().PathExists(path) ? Result::Unreadable : Result::Missing;
+}
+
+Result ReadHeader(FileReader& reader, std::u16string_view password) {
+    std::string header(kEncryptedHeaderSize, '\0');
+    header.resize(reader.Read(header.data(), header.size()));
+    if (!reader.ok())
+        return Result::Unreadable;
+    if (header.size() < kEncryptedHeaderSize ||
+        std::string_view(header).substr(0, kEncryptedHeaderText.size()) != kEncryptedHeaderText) {
+        return Result::BadHeader;
+    }
+    const std::string expected = EncryptedFileHeader(password);
+    if (header[kCheckValueBByte] != expected[kCheckValueBByte] ||
+        header[kLengthByte] != expected[kLengthByte]) {
+        return Result::WrongPassword;
+    }
+    return Result::Ok;
+}
+
+Result OpenEncrypted(FileReader& reader, std::u16string_view path, std::u16string_view password) {
+    const Result opened = OpenResult(reader, path);
+    return opened == Result::Ok ? ReadHeader(reader, password) : opened;
+}
+
+// A wrong password that passes the check byte decrypts to noise: its first bytes give it away.
+bool StartsLikeDatabase(std::string_view firstPiece) {
+    return firstPiece.empty() || firstPiece.starts_with(kSqliteMagic);
+}
+
+bool IsOkRow(sqlite3_stmt* statement) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    return text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
+}
+
+// The file as an immutable URI: SQLite then takes no locks and creates no -wal and -shm files
+// beside it, which a write-ahead-log database otherwise gets even when opened read-only.
+std::string ImmutableUri(std::string_view path) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opened read-only: the check never creates or changes a file.
+bool PassesQuickCheck(std::u16string_view path) {
+    sqlite3* database = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(ImmutableUri(ToUtf8(path)).c_str(), &database,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        // quick_check reads every page; mapped, a page costs no read call of its own.
+        sqlite3_exec(database, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "PRAGMA quick_check;", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sound = sqlite3_step(statement) == SQLITE_ROW && IsOkRow(statement) &&
+                    sqlite3_step(statement) == SQLITE_DONE;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return sound;
+}
+
+Result DecryptData(FileReader& reader, const DatabaseChunkCipher& cipher,
+                   AtomicFileWriter& writer) {
+    std::string piece(kPieceSize, '\0');
+    bool first = true;
+    while (size_t got = reader.Read(piece.data(), piece.size())) {
+        cipher.DecryptChunks({piece.data(), got});
+        if (first && !StartsLikeDatabase({piece.data(), got}))
+            return Result::WrongPassword;
+        first = false;
+        if (!writer.Write({piece.data(), got}))
+            return Result::WriteFailed;
+    }
+    return reader.ok() ? Result::Ok : Result::Unreadable;
+}
+
+Result EncryptData(FileReader& reader, const DatabaseChunkCipher& cipher,
+                   AtomicFileWriter& writer) {
+    std::string piece(kPieceSize, '\0');
+    while (size_t got = reader.Read(piece.data(), piece.size())) {
+        cipher.EncryptChunks({piece.data(), got});
+        if (!writer.Write({piece.data(), got}))
+            return Result::WriteFailed;
+    }
+    return reader.ok() ? Result::Ok : Result::Unreadable;
+}
+
+// Writes the encrypted file; the plain file is left alone.
+Result WriteEncrypted(FileReader& plain, std::u16string_view encryptedPath,
+                      std::u16string_view password) {
+    AtomicFileWriter writer(CurrentPlatform(), encryptedPath);
+    if (!writer.Write(EncryptedFileHeader(password)))
+        return Result::WriteFailed;
+    const Result encrypted =
+        EncryptData(plain, DatabaseChunkCipher(DeriveCipherKey(password)), writer);
+    if (encrypted != Result::Ok)
+        return encrypted;
+    return writer.Commit() ? Result::Ok : Result::WriteFailed;
+}
+
+}  // namespace
+
+std::string EncryptedFileHeader(std::u16string_view password) {
+    const PasswordCheck check = PasswordCheckValues(password);
+    std::string header(kEncryptedHeaderText);
+    header += Low8(check.b);
+    header += Low8(check.a);
+    header += Low8(static_cast<int64_t>(password.size()));
+    header += '\0';
+    return header;
+}
+
+DatabaseCryptoResult VerifyDatabasePassword(std::u16string_view password,
+                                            std::u16string_view encryptedPath) {
+    if (password.empty())
+        return Result::EmptyPassword;
+    FileReader reader(encryptedPath);
+    return OpenEncrypted(reader, encryptedPath, password);
+}
+
+DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
+                                     std::u16string_view plainPath, std::u16string_view password) {
+    if (password.empty())
+        return Result::EmptyPassword;
+    FileReader reader(encryptedPath);
+    if (const Result opened = OpenEncrypted(reader, encryptedPath, password);
+        opened != Result::Ok) {
+        return opened;
+    }
+    AtomicFileWriter writer(CurrentPlatform(), plainPath);
+    if (!writer.ok())
+        return Result::WriteFailed;
+    const Result decrypted =
+        DecryptData(reader, DatabaseChunkCipher(DeriveCipherKey(password)), writer);
+    if (decrypted != Result::Ok)
+        return decrypted;
+    if (!PassesQuickCheck(writer.TemporaryPath()))
+        return Result::WrongPassword;
+    return writer.Commit() ? Result::Ok : Result::WriteFailed;
+}
+
+DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
+                                     std::u16string_view encryptedPath,
+                                     std::u16string_view password) {
+    if (password.empty())
+        return Result::EmptyPassword;
+    {
+        FileReader plain(plainPath);
+        if (const Result opened = OpenResult(plain, plainPath); opened != Result::Ok) {
+            return opened;
+        }
+        if (const Result written = WriteEncrypted(plain, encryptedPath, password);
+            written != Result::Ok) {
+            return written;
+        }
+    }
+    return CurrentPlatform().DeleteFile(plainPath) ? Result::Ok : Result::PlainFileKept;
+}
+
+}  // namespace corvana

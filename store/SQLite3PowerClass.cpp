@@ -1,0 +1,283 @@
+#include "store/SQLite3PowerClass.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <initializer_list>
+#include <memory>
+
+#include "platform/Text.h"
+
+namespace corvana {
+namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// SQLite's own whitespace (what may follow the one statement of a call).
+bool IsSqlSpace(char byte) {
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r';
+}
+
+// SQLite's answers that mean the file is no (usable) database at all, rather than a rejected
+// statement: they end an operation as if the file could not be opened.
+bool IsRefusal(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Inside RunInTransaction, the statements given may not end or nest the transaction.
+int DenyTransactionControl(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT ? SQLITE_DENY : SQLITE_OK;
+}
+
+// A cell as sqlite3_get_table handed it out (text up to its first NUL), widened as
+// WidenCp1252 of platform/Text.h does. The executor widens every cell it reads, so the common
+// case (no NUL, no byte 0x80..0x9F) is one loop the compiler vectorises.
+std::u16string WidenCell(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    bool special = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[i] = byte;
+        special |= byte == 0 || (byte >= 0x80 && byte <= 0x9F);
+    }
+    if (!special)
+        return text;
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    text = WidenCp1252(bytes);
+    return text;
+}
+
+std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
+    size_t size = 0;
+    for (auto part : parts)
+        size += part.size();
+    std::u16string text;
+    text.reserve(size);
+    for (auto part : parts)
+        text += part;
+    return text;
+}
+
+}  // namespace
+
+// Closes the connection when an operation ends, however it ends.
+class SQLite3PowerClass::ConnectionScope {
+public:
+    explicit ConnectionScope(SQLite3PowerClass& owner) : m_owner(owner) {}
+    ~ConnectionScope() { m_owner.Close(); }
+    ConnectionScope(const ConnectionScope&) = delete;
+    ConnectionScope& operator=(const ConnectionScope&) = delete;
+
+private:
+    SQLite3PowerClass& m_owner;
+};
+
+SQLite3PowerClass::~SQLite3PowerClass() {
+    Close();
+}
+
+bool SQLite3PowerClass::Open(std::u16string_view path, DatabaseAccess access) {
+    Close();
+    if (!m_power.FileExists(path))
+        return false;
+    std::string file = ToUtf8(path);
+    // This SQLite reads names that start with "file:" as URIs; "./" keeps such a (relative)
+    // name a plain file name.
+    if (file.starts_with("file:"))
+        file.insert(0, "./");
+    // No SQLITE_OPEN_CREATE: a file that vanished since the check is not created again.
+    // NOMUTEX: the connection lives inside one call on one thread, so SQLite need not lock it
+    // around every column read.
+    const int flags =
+        (access == DatabaseAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+        SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        Close();  // a failed open still hands out a handle that must be closed
+        return false;
+    }
+    return true;
+}
+
+void SQLite3PowerClass::Close() {
+    if (m_db == nullptr)
+        return;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+sqlite3_stmt* SQLite3PowerClass::Prepare(std::u16string_view statement, bool& refused) {
+    refused = false;
+    const std::string sql = NarrowLow8(statement);
+    // A NUL would end the C string early, so what SQLite ran would not be what was asked for.
+    if (sql.find('\0') != std::string::npos || sql.size() >= INT_MAX)
+        return nullptr;
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size() + 1), &prepared, &tail);
+    StatementPtr owned(prepared);
+    if (rc != SQLITE_OK) {
+        refused = IsRefusal(rc);
+        return nullptr;
+    }
+    if (owned == nullptr)
+        return nullptr;  // only whitespace or comments: nothing to run
+    // One statement per call: a second one is not run, and neither is the first.
+    for (const char* rest = tail; rest != nullptr && *rest != '\0'; ++rest) {
+        if (!IsSqlSpace(*rest))
+            return nullptr;
+    }
+    return owned.release();
+}
+
+SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statement, Rows rows) {
+    bool refused = false;
+    StatementPtr prepared(Prepare(statement, refused));
+    if (refused)
+        return Outcome::Unreachable;
+    // Some statements (BEGIN) only meet the file when they run.
+    int rc = prepared ? sqlite3_step(prepared.get()) : SQLITE_ERROR;
+    if (prepared && IsRefusal(rc))
+        return Outcome::Unreachable;
+
+    if (rows != Rows::Discard)
+        m_rowCount = m_columnCount = 0;
+    if (rows == Rows::Keep) {
+        m_values.clear();
+        m_columnNames.clear();
+    }
+    if (prepared == nullptr)
+        return Outcome::Rejected;
+
+    // The cells are gathered as bytes first and widened once their count is known: m_values is
+    // then allocated once instead of growing (and moving) over a million strings.
+    sqlite3_stmt* const stmt = prepared.get();
+    std::string bytes;
+    std::vector<uint32_t> cellSizes;  // a cell holds at most SQLITE_MAX_LENGTH (< 2^31) bytes
+    int32_t rowCount = 0;
+    int columnCount = 0;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        if (rowCount == 0) {
+            columnCount = sqlite3_column_count(stmt);
+            if (rows == Rows::Keep) {
+                for (int c = 0; c < columnCount; ++c) {
+                    const char* name = sqlite3_column_name(stmt, c);
+                    const std::string_view text = name ? name : "";
+                    bytes += text;
+                    cellSizes.push_back(static_cast<uint32_t>(text.size()));
+                }
+            }
+        }
+        if (rows == Rows::Keep) {
+            for (int c = 0; c < columnCount; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                const int size = text ? sqlite3_column_bytes(stmt, c) : 0;  // NULL: empty
+                bytes.append(text ? text : "", static_cast<size_t>(size));
+                cellSizes.push_back(static_cast<uint32_t>(size));
+            }
+        }
+        ++rowCount;
+    }
+    // Like sqlite3_get_table, a statement that fails part way yields no result at all.
+    if (rc != SQLITE_DONE)
+        return Outcome::Rejected;
+
+    if (rows == Rows::Keep && columnCount > 0) {
+        const size_t names = static_cast<size_t>(columnCount);
+        m_columnNames.reserve(names);
+        m_values.reserve(cellSizes.size() - names);
+        const char* cell = bytes.data();
+        for (size_t i = 0; i < cellSizes.size(); ++i) {
+            (i < names ? m_columnNames : m_values)
+                .push_back(WidenCell(std::string_view(cell, cellSizes[i])));
+            cell += cellSizes[i];
+        }
+    }
+    if (rows != Rows::Discard) {
+        m_rowCount = rowCount;
+        m_columnCount = columnCount;
+    }
+    return Outcome::Done;
+}
+
+bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view table,
+                               std::u16string_view where, std::u16string_view orderBy,
+                               DatabaseAccess access) {
+    const std::u16string statement =
+        Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
+                orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
+    ConnectionScope scope(*this);
+    if (!Open(path, access))
+        return false;
+    return Execute(statement, Rows::Keep) != Outcome::Unreachable;
+}
+
+bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_view table,
+                                      std::u16string_view statement, std::u16string_view orderBy) {
+    {
+        ConnectionScope scope(*this);
+        if (!Open(path, DatabaseAccess::ReadWrite))
+            return false;
+        if (Execute(statement, Rows::Count) == Outcome::Unreachable)
+            return false;
+    }
+    if (!Select(path, table, u"", orderBy)) {
+        m_rowCount = m_columnCount = 0;
+        m_values.clear();
+        m_columnNames.clear();
+    }
+    return true;
+}
+
+bool SQLite3PowerClass::Insert(std::u16string_view path, std::u16string_view table,
+                               std::u16string_view valuesClause, std::u16string_view orderBy) {
+    return RunWithReread(path, table, Concat({u"INSERT INTO ", table, u" ", valuesClause, u";"}),
+                         orderBy);
+}
+
+bool SQLite3PowerClass::Update(std::u16string_view path, std::u16string_view table,
+                               std::u16string_view setClause, std::u16string_view where,
+                               std::u16string_view orderBy) {
+    return RunWithReread(path, table,
+                         Concat({u"UPDATE ", table, u" SET ", setClause, u" WHERE ", where, u";"}),
+                         orderBy);
+}
+
+bool SQLite3PowerClass::Delete(std::u16string_view path, std::u16string_view table,
+                               std::u16string_view where, std::u16string_view orderBy) {
+    return RunWithReread(path, table, Concat({u"DELETE FROM ", table, u" WHERE ", where, u";"}),
+                         orderBy);
+}
+
+TransactionResult SQLite3PowerClass::RunInTransaction(
+    std::u16string_view path, const std::vector<std::u16string>& statements) {
+    ConnectionScope scope(*this);
+    if (!Open(path, DatabaseAccess::ReadWrite))
+        return TransactionResult::Unreachable;
+    const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
+    if (begun == Outcome::Unreachable)
+        return TransactionResult::Unreachable;
+    bool ok = begun == Outcome::Done;
+    sqlite3_set_authorizer(m_db, &DenyTransactionControl, nullptr);
+    for (size_t i = 0; ok && i < statements.size(); ++i) {
+        ok = Execute(statements[i], Rows::Discard) == Outcome::Done;
+    }
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (ok)
+        ok = Execute(u"COMMIT;", Rows::Discard) == Outcome::Done;
+    if (ok)
+        return TransactionResult::Committed;
+    // SQLite may already have rolled back by itself (after some I/O errors); then there is
+    // nothing left to roll back.
+    if (sqlite3_get_autocommit(m_db) == 0)
+        (void)Execute(u"ROLLBACK;", Rows::Discard);
+    return TransactionResult::RolledBack;
+}
+
+}  // namespace corvana

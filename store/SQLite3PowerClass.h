@@ -1,0 +1,105 @@
+#pragma once
+// The statement builder and executor (Part 2.2), the only code that talks to SQLite. Each
+// operation opens the database file, runs one statement and closes the file again; no connection
+// outlives a call. Callers construct one on the stack, run operations and read the results.
+//
+// Results (m_columnCount, m_rowCount, m_columnNames, m_values) describe the last query and are
+// valid only after an operation returned true. Every cell comes back as text; a NULL cell is the
+// empty string; the cell of row r, column c is m_values[r * m_columnCount + c]. A query without
+// rows reports no columns either (as sqlite3_get_table did).
+//
+// Text: statements reach SQLite as the low 8 bits of each UTF-16 code unit; cells come back
+// decoded with Windows-1252. Texts inside literals must be made with SqlQuoted (store/SqlText.h).
+//
+// One statement per call: a statement text with anything but whitespace after its first
+// statement, or with a NUL byte, is rejected as a whole and nothing of it runs.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/PowerClass.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace corvana {
+
+// How Select opens the file. ReadOnly is for files the program only reads (an import source):
+// SQLite then never writes to them, not even a journal.
+enum class DatabaseAccess { ReadWrite, ReadOnly };
+
+// What RunInTransaction did.
+enum class TransactionResult {
+    Unreachable,  // no file, or SQLite refused to open it: nothing ran
+    RolledBack,   // a statement (or BEGIN/COMMIT) failed: the file is as it was before
+    Committed,    // every statement ran and the transaction is on disk
+};
+
+class SQLite3PowerClass {
+public:
+    SQLite3PowerClass() = default;
+    ~SQLite3PowerClass();
+    SQLite3PowerClass(const SQLite3PowerClass&) = delete;
+    SQLite3PowerClass& operator=(const SQLite3PowerClass&) = delete;
+
+    // "SELECT * FROM " + table [+ " WHERE " + where] [+ " ORDER BY " + orderBy] + ";"
+    // (the optional parts only when not empty). False when the file does not exist or SQLite
+    // refuses it (cannot open it, or finds no database in it: SQLITE_NOTADB, SQLITE_CORRUPT);
+    // counts and arrays are then untouched. True otherwise, also for a statement SQLite rejects
+    // (no such table or column, syntax, a second statement), which leaves both counts 0 and both
+    // arrays empty. Never creates a file.
+    [[nodiscard]] bool Select(std::u16string_view path, std::u16string_view table,
+                              std::u16string_view where, std::u16string_view orderBy,
+                              DatabaseAccess access = DatabaseAccess::ReadWrite);
+
+    // "INSERT INTO %s %s;" / "UPDATE %s SET %s WHERE %s;" / "DELETE FROM %s WHERE %s;". Each
+    // statement is its own transaction. After it the whole table is read again with an empty
+    // where and the orderBy given, and the results describe that read (m_rowCount is the table's
+    // row count after the change). False as for Select, and then nothing ran. True once the
+    // statement was given to SQLite, whether it ran or was rejected; should the re-read then fail
+    // (the file vanished in between), both counts are 0 and both arrays empty.
+    [[nodiscard]] bool Insert(std::u16string_view path, std::u16string_view table,
+                              std::u16string_view valuesClause, std::u16string_view orderBy);
+    [[nodiscard]] bool Update(std::u16string_view path, std::u16string_view table,
+                              std::u16string_view setClause, std::u16string_view where,
+                              std::u16string_view orderBy);
+    [[nodiscard]] bool Delete(std::u16string_view path, std::u16string_view table,
+                              std::u16string_view where, std::u16string_view orderBy);
+
+    // Runs complete statements (each one statement, as above, ending in ";") on one connection
+    // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected
+    // statement, a statement that would end or nest the transaction, a failed COMMIT) rolls
+    // everything back. Rows a statement yields are discarded; counts and arrays are untouched
+    // (run Select afterwards).
+    [[nodiscard]] TransactionResult RunInTransaction(std::u16string_view path,
+                                                     const std::vector<std::u16string>& statements);
+
+private:
+    enum class Outcome { Unreachable, Rejected, Done };
+    // What Execute does with the rows: Keep fills counts and arrays (a query), Count only sets
+    // the counts (a change), Discard touches neither (inside a transaction).
+    enum class Rows { Keep, Count, Discard };
+    class ConnectionScope;
+
+    bool Open(std::u16string_view path, DatabaseAccess access);
+    void Close();
+    // Prepares one statement of narrowed text; nullptr when SQLite (or the one-statement rule)
+    // rejects it. Sets refused when SQLite refuses the file itself as a database.
+    sqlite3_stmt* Prepare(std::u16string_view statement, bool& refused);
+    Outcome Execute(std::u16string_view statement, Rows rows);
+    bool RunWithReread(std::u16string_view path, std::u16string_view table,
+                       std::u16string_view statement, std::u16string_view orderBy);
+
+    sqlite3* m_db = nullptr;  // open only inside an operation
+    PowerClass m_power;       // its FileExists
+
+public:
+    int32_t m_columnCount = 0;
+    int32_t m_rowCount = 0;
+    std::vector<std::u16string> m_values;       // row-major cells of the last query
+    std::vector<std::u16string> m_columnNames;  // m_columnCount names
+};
+
+}  // namespace corvana
