@@ -169,7 +169,7 @@ void CViewTab::OnColumnClick(int column) {
 
 bool CViewTab::RemoveEntry(int32_t id) {
     SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) return false;
+    if (!store.CountRows(DatabasePath(), kAddressTable)) return false;
     const int32_t rowCount = store.m_rowCount;
     std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " +
                                               IdEqualsQuoted(id) + u";"};
@@ -205,7 +205,7 @@ void CViewTab::OnRemoveEntry() {
         return;
     }
     SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) {
+    if (!store.CountRows(DatabasePath(), kAddressTable)) {
         ShowMessage(m_translation, kOpenFailedText);
         return;
     }

@@ -99,7 +99,7 @@ AddressTexts CsvFields(std::u16string_view line) {
 
 bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records) {
     SQLite3PowerClass store;
-    if (!store.Select(databasePath, kAddressTable, u"", u"")) return false;
+    if (!store.CountRows(databasePath, kAddressTable)) return false;
     std::vector<std::u16string> statements;
     statements.reserve(records.size());
     int32_t id = store.m_rowCount;

@@ -1,5 +1,5 @@
 #pragma once
-// One row of the table Addresses (Part 2.1): the column layout, the database file's name and
+// One row of the table Addresses: the column layout, the database file's name and
 // place, the ID numbering rule every writer keeps, and the SET and VALUES texts of the entry
 // editor and the import. Every text placed in a statement here goes through SqlQuoted.
 

@@ -67,7 +67,7 @@ void CSearchAddEditTab::SetEntryRange() {
 
 void CSearchAddEditTab::CountEntries() {
     SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) {
+    if (!store.CountRows(DatabasePath(), kAddressTable)) {
         ShowMessage(m_translation, kOpenFailedText);
         return;
     }
@@ -89,13 +89,13 @@ void CSearchAddEditTab::ShowEntry(int32_t n) {
 }
 
 void CSearchAddEditTab::SaveEntry(int32_t n) {
-    const std::u16string set = SetClause(FieldTexts());
+    // One statement, without reading the whole table back: saving happens at every step.
+    const std::u16string update = u"UPDATE " + std::u16string(kAddressTable) + u" SET " +
+                                  SetClause(FieldTexts()) + u" WHERE " + IdEquals(n) + u";";
     SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, u"", u"")) {
+    if (store.RunInTransaction(DatabasePath(), {update}) == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
-        return;
     }
-    (void)store.Update(DatabasePath(), kAddressTable, set, IdEquals(n), u"");
 }
 
 int32_t CSearchAddEditTab::ShownEntryNumber() const {
@@ -150,11 +150,10 @@ void CSearchAddEditTab::OnAddNew() {
         }
         return;
     }
-    const std::u16string values = ValuesClause(texts, m_entryCount, ValuesForm::Editor);
+    const std::u16string insert = u"INSERT INTO " + std::u16string(kAddressTable) + u" " +
+                                  ValuesClause(texts, m_entryCount, ValuesForm::Editor) + u";";
     SQLite3PowerClass store;
-    if (store.Select(DatabasePath(), kAddressTable, u"", u"")) {
-        (void)store.Insert(DatabasePath(), kAddressTable, values, u"");
-    } else {
+    if (store.RunInTransaction(DatabasePath(), {insert}) == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
     }
     ShowAddingState(false);

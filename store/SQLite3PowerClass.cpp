@@ -33,24 +33,15 @@ int DenyTransactionControl(void*, int action, const char*, const char*, const ch
     return action == SQLITE_TRANSACTION || action == SQLITE_SAVEPOINT ? SQLITE_DENY : SQLITE_OK;
 }
 
-// A cell as sqlite3_get_table handed it out (text up to its first NUL), widened as
-// WidenCp1252 of platform/Text.h does. The executor widens every cell it reads, so the common
-// case (no NUL, no byte 0x80..0x9F) is one loop the compiler vectorises.
-std::u16string WidenCell(std::string_view bytes) {
-    std::u16string text(bytes.size(), u'\0');
-    bool special = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = byte;
-        special |= byte == 0 || (byte >= 0x80 && byte <= 0x9F);
+// True when some byte widens to something other than its own code: 0x80..0x9F are the only
+// bytes that Windows-1252 maps elsewhere. Usually there is none, and every cell is then widened
+// by a plain copy.
+bool HasCp1252Special(std::string_view bytes) {
+    unsigned char special = 0;
+    for (const char c : bytes) {
+        special |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x80u < 0x20u);
     }
-    if (!special)
-        return text;
-    const size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
-    text = WidenCp1252(bytes);
-    return text;
+    return special != 0;
 }
 
 std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
@@ -176,10 +167,11 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statem
         }
         if (rows == Rows::Keep) {
             for (int c = 0; c < columnCount; ++c) {
+                // As sqlite3_get_table: the text up to its first NUL; NULL is empty.
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                const int size = text ? sqlite3_column_bytes(stmt, c) : 0;  // NULL: empty
-                bytes.append(text ? text : "", static_cast<size_t>(size));
-                cellSizes.push_back(static_cast<uint32_t>(size));
+                const std::string_view cell = text ? text : "";
+                bytes += cell;
+                cellSizes.push_back(static_cast<uint32_t>(cell.size()));
             }
         }
         ++rowCount;
@@ -192,10 +184,16 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statem
         const size_t names = static_cast<size_t>(columnCount);
         m_columnNames.reserve(names);
         m_values.reserve(cellSizes.size() - names);
+        const bool plain = !HasCp1252Special(bytes);
         const char* cell = bytes.data();
         for (size_t i = 0; i < cellSizes.size(); ++i) {
-            (i < names ? m_columnNames : m_values)
-                .push_back(WidenCell(std::string_view(cell, cellSizes[i])));
+            auto& target = i < names ? m_columnNames : m_values;
+            if (plain) {
+                const auto* first = reinterpret_cast<const unsigned char*>(cell);
+                target.emplace_back(first, first + cellSizes[i]);  // each byte is its own code
+            } else {
+                target.push_back(WidenCp1252({cell, cellSizes[i]}));
+            }
             cell += cellSizes[i];
         }
     }
@@ -216,6 +214,23 @@ bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view tab
     if (!Open(path, access))
         return false;
     return Execute(statement, Rows::Keep) != Outcome::Unreachable;
+}
+
+bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view table) {
+    const std::u16string statement = Concat({u"SELECT COUNT(*) FROM ", table, u";"});
+    {
+        ConnectionScope scope(*this);
+        if (!Open(path, DatabaseAccess::ReadWrite))
+            return false;
+        if (Execute(statement, Rows::Keep) == Outcome::Unreachable)
+            return false;
+    }
+    const int32_t count = m_values.empty() ? 0 : PowerClass::DigitsToInt(m_values.front());
+    m_values.clear();
+    m_columnNames.clear();
+    m_columnCount = 0;
+    m_rowCount = count;
+    return true;
 }
 
 bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_view table,

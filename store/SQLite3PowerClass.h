@@ -1,5 +1,5 @@
 #pragma once
-// The statement builder and executor (Part 2.2), the only code that talks to SQLite. Each
+// The statement builder and executor, the only code that talks to SQLite. Each
 // operation opens the database file, runs one statement and closes the file again; no connection
 // outlives a call. Callers construct one on the stack, run operations and read the results.
 //
@@ -67,6 +67,11 @@ public:
                               std::u16string_view orderBy);
     [[nodiscard]] bool Delete(std::u16string_view path, std::u16string_view table,
                               std::u16string_view where, std::u16string_view orderBy);
+
+    // The row count of an unfiltered Select, without reading the rows: afterwards m_rowCount
+    // holds it and the other results are empty. False as for Select; a statement SQLite rejects
+    // (no such table) counts 0 rows.
+    [[nodiscard]] bool CountRows(std::u16string_view path, std::u16string_view table);
 
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected

@@ -1,7 +1,7 @@
 #pragma once
 // The one way a text enters an SQL statement, and the way back out of a statement text.
 //
-// SQLite sees the low 8 bits of every UTF-16 code unit (Part 2.2 narrows statements that way), so
+// SQLite sees the low 8 bits of every UTF-16 code unit (statements are narrowed that way), so
 // both directions look at those bytes, not at the characters: U+0127 reaches SQLite as a single
 // quote and U+0100 as a NUL byte.
 
