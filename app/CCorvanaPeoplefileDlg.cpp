@@ -171,6 +171,9 @@ void CCorvanaPeoplefileDlg::SetUpEditPage() {
 
 void CCorvanaPeoplefileDlg::SetUpDisplayPage() {
     m_displayPage.ApplyTexts();
+    // The check marks hold the stored columns from the start: leaving the page before the timer
+    // loaded them would otherwise store every column as hidden.
+    m_displayPage.LoadDisplaySettings();
     m_displayPage.m_backColor = RgbColour::FromText(m_settings.ReadSetting(u"Background Color"));
     m_displayPage.m_textColor = RgbColour::FromText(m_settings.ReadSetting(u"Text Color"));
     m_displayPage.RefreshPreviewColours();
