@@ -15,9 +15,9 @@ constexpr int kFirstLabelText = 50;
 constexpr std::array<int, kTextFieldCount> kFieldLabelIds = {
     1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052};
 constexpr std::array<int32_t, CCorvanaPeoplefileDlg::kPageCount> kTabTexts = {15, 20,  25,
-                                                                               30, 700, 35};
+                                                                              30, 700, 35};
 constexpr std::array<int, CCorvanaPeoplefileDlg::kPageCount> kTabIcons = {134, 135, 133,
-                                                                           131, 132, 132};
+                                                                          131, 132, 132};
 
 }  // namespace
 
@@ -49,7 +49,8 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     TranslateMenuBar();
     PlaceDatabaseOnFirstStart();
     if (!m_started && OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
-        if (!ProtectedStart()) return true;
+        if (!ProtectedStart())
+            return true;
     }
     BuildTabs();
     BuildPages();
@@ -62,19 +63,21 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     m_allList.Show(true);
     m_allList.m_shown = true;
     SwitchPage();
-    if (!m_started) BackupReminder();
+    if (!m_started)
+        BackupReminder();
     m_started = true;
     return true;
 }
 
 void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
-    if (m_settings.ReadSetting(u"Path") != kUnsetMarker) return;
+    if (m_settings.ReadSetting(u"Path") != kUnsetMarker)
+        return;
     const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
     const std::u16string folder = appData + u"/Tessalynx/";
     const std::u16string target = DatabaseFilePath(folder);
     if (!m_settings.FileExists(target)) {
-        m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator),
-                              target, false);
+        m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator), target,
+                              false);
     }
     m_settings.WriteSetting(u"Path", folder);
     // A new address book has nothing to back up yet: the reminder interval starts today.
@@ -114,7 +117,8 @@ ui::Dialog& CCorvanaPeoplefileDlg::PageAt(int index) {
 }
 
 void CCorvanaPeoplefileDlg::BuildPages() {
-    for (int index = 0; index < kPageCount; ++index) PageAt(index).DestroyWindow();
+    for (int index = 0; index < kPageCount; ++index)
+        PageAt(index).DestroyWindow();
     m_allList.m_shown = m_filteredList.m_shown = false;
     m_searchPage.m_shown = m_editPage.m_shown = false;
     m_displayPage.m_shown = m_optionsPage.m_shown = false;
@@ -166,7 +170,8 @@ void CCorvanaPeoplefileDlg::SetUpEditPage() {
     page.Item(CSearchAddEditTab::kShowingLabelId).SetText(m_translation.GetText(110));
     page.Item(CSearchAddEditTab::kSearchId).Show(false);
     page.CountEntries();
-    if (page.m_entryCount > 0) page.ShowEntry(1);
+    if (page.m_entryCount > 0)
+        page.ShowEntry(1);
 }
 
 void CCorvanaPeoplefileDlg::SetUpDisplayPage() {
@@ -192,16 +197,19 @@ void CCorvanaPeoplefileDlg::SetUpOptionsPage() {
     m_optionsPage.ApplyOptions();
     const std::u16string options = m_settings.ReadSetting(u"Options");
     m_displayPage.ShowStartFlags(options);
-    if (OptionIsOn(options, kStartMaximizedFlag)) Maximize();
+    if (OptionIsOn(options, kStartMaximizedFlag))
+        Maximize();
 }
 
 void CCorvanaPeoplefileDlg::OnTimer(int id) {
-    if (id == kPollTimer) OnPollTimer();
+    if (id == kPollTimer)
+        OnPollTimer();
 }
 
 void CCorvanaPeoplefileDlg::OnPollTimer() {
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
-        if (!list->m_shown) continue;
+        if (!list->m_shown)
+            continue;
         if (list->m_editRequested) {
             ui::ListView& rows = list->List(CViewTab::kListId);
             const int32_t id =
@@ -234,10 +242,12 @@ void CCorvanaPeoplefileDlg::OnPollTimer() {
 }
 
 void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
-    if (!created()) return;
+    if (!created())
+        return;
     Tabs().Move({7, 7, cx - 16, cy - 14});
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
-        if (!list->created()) continue;
+        if (!list->created())
+            continue;
         list->Move({13, 38, cx - 30, cy - 54});
         list->Item(CViewTab::kAddId).Move({cx - 142, 10, 105, 24});
         list->Item(CViewTab::kEditId).Move({cx - 142, 43, 105, 24});
@@ -249,10 +259,13 @@ void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
     }
 }
 
-void CCorvanaPeoplefileDlg::OnHelp() { OnShowHelp(); }
+void CCorvanaPeoplefileDlg::OnHelp() {
+    OnShowHelp();
+}
 
 void CCorvanaPeoplefileDlg::Exit(int result) {
-    if (m_ended) return;
+    if (m_ended)
+        return;
     m_ended = true;
     ShutDown();
     EndDialog(result);

@@ -49,13 +49,8 @@ struct MenuText {
 
 // Texts and bitmaps of the menu bar, entry by entry in menu order (separators skipped).
 constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
-constexpr std::array<MenuText, 7> kFileTexts = {{{550, 164},
-                                                 {400, 159},
-                                                 {405, 159},
-                                                 {410, 160},
-                                                 {415, 158},
-                                                 {210, 153},
-                                                 {212, 149}}};
+constexpr std::array<MenuText, 7> kFileTexts = {
+    {{550, 164}, {400, 159}, {405, 159}, {410, 160}, {415, 158}, {210, 153}, {212, 149}}};
 constexpr std::array<MenuText, 6> kViewTexts = {
     {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}}};
 constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
@@ -68,7 +63,8 @@ void TranslateEntries(std::vector<ui::MenuItem>& items, const std::array<MenuTex
                       const CTranslation& translation) {
     size_t next = 0;
     for (auto& item : items) {
-        if (item.separator || next >= N || texts[next].text == 0) continue;
+        if (item.separator || next >= N || texts[next].text == 0)
+            continue;
         item.text = u"  " + translation.GetText(texts[next].text);
         item.bitmap = texts[next].bitmap;
         ++next;
@@ -77,7 +73,8 @@ void TranslateEntries(std::vector<ui::MenuItem>& items, const std::array<MenuTex
 
 template <size_t N>
 void SetBitmaps(std::vector<ui::MenuItem>& items, const std::array<int, N>& bitmaps) {
-    for (size_t i = 0; i < items.size() && i < N; ++i) items[i].bitmap = bitmaps[i];
+    for (size_t i = 0; i < items.size() && i < N; ++i)
+        items[i].bitmap = bitmaps[i];
 }
 
 }  // namespace
@@ -177,7 +174,8 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
 
 void CCorvanaPeoplefileDlg::ForwardToShownList(int commandId) {
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
-        if (!list->m_shown) continue;
+        if (!list->m_shown)
+            continue;
         switch (commandId) {
             case kContextAdd:
                 list->m_addRequested = true;
@@ -203,7 +201,8 @@ void CCorvanaPeoplefileDlg::ForwardToShownList(int commandId) {
 void CCorvanaPeoplefileDlg::OnLanguageSelection() {
     const std::u16string current = m_settings.ReadSetting(u"Language");
     const auto chosen = CLanguage::ChooseLanguage(current, m_translation.GetText(1), this);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     m_settings.WriteSetting(u"Language", *chosen);
     InitMainWindow();
 }
@@ -235,28 +234,32 @@ void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
 
 void CCorvanaPeoplefileDlg::OnImport(bool csv) {
     if (csv) {
-        if (ImportAddresses(ImportSource::CsvFile, DataFolder(), m_translation)) InitMainWindow();
+        if (ImportAddresses(ImportSource::CsvFile, DataFolder(), m_translation))
+            InitMainWindow();
     } else {
-        if (ImportAddresses(ImportSource::DatabaseFile, DataFolder(), m_translation)) SwitchPage();
+        if (ImportAddresses(ImportSource::DatabaseFile, DataFolder(), m_translation))
+            SwitchPage();
     }
 }
 
 void CCorvanaPeoplefileDlg::BackupReminder() {
     const std::u16string options = m_settings.ReadSetting(u"Options");
-    if (!OptionIsOn(options, kBackupReminderFlag)) return;
+    if (!OptionIsOn(options, kBackupReminderFlag))
+        return;
     const std::u16string stamp = m_settings.Timestamp();
-    const int32_t today = PowerClass::DayNumber(stamp.substr(0, 4), stamp.substr(4, 2),
-                                                stamp.substr(6, 2));
+    const int32_t today =
+        PowerClass::DayNumber(stamp.substr(0, 4), stamp.substr(4, 2), stamp.substr(6, 2));
     const int32_t last = PowerClass::DigitsToInt(m_settings.ReadSetting(u"BackupCheck"));
     const int32_t days = OptionReminderDays(options);
-    if (static_cast<int64_t>(last) + days >= today) return;
+    if (static_cast<int64_t>(last) + days >= today)
+        return;
     std::u16string dayText = m_translation.GetText(865);
     const size_t placeholder = dayText.find(u"%d");
     if (placeholder != std::u16string::npos) {
         dayText.replace(placeholder, 2, PowerClass::IntToText(days));
     }
-    const std::u16string text = m_translation.GetText(855) + u"\n\n" + m_translation.GetText(860) +
-                                u"\n\n" + dayText;
+    const std::u16string text =
+        m_translation.GetText(855) + u"\n\n" + m_translation.GetText(860) + u"\n\n" + dayText;
     if (ShowMessageText(m_translation, text, ui::Buttons::YesNo, ui::Icon::Exclamation) ==
         ui::Answer::Yes) {
         ExportAddresses(ExportKind::DatabaseCopy, m_allList, DataFolder(), m_translation);

@@ -13,11 +13,15 @@ constexpr size_t kShortestPassword = 6;
 
 }  // namespace
 
-void CCorvanaPeoplefileDlg::SelectPage(int index) { Tabs().SetCurrent(index); }
+void CCorvanaPeoplefileDlg::SelectPage(int index) {
+    Tabs().SetCurrent(index);
+}
 
 CViewTab* CCorvanaPeoplefileDlg::ShownList() {
-    if (m_allList.m_shown) return &m_allList;
-    if (m_filteredList.m_shown) return &m_filteredList;
+    if (m_allList.m_shown)
+        return &m_allList;
+    if (m_filteredList.m_shown)
+        return &m_filteredList;
     return nullptr;
 }
 
@@ -80,7 +84,8 @@ void CCorvanaPeoplefileDlg::LeaveSearchPage() {
 }
 
 void CCorvanaPeoplefileDlg::LeaveEditPage() {
-    if (m_editPage.m_adding) m_editPage.OnAddNew();
+    if (m_editPage.m_adding)
+        m_editPage.OnAddNew();
     m_editPage.SaveEntry(m_editPage.ShownEntryNumber());
     m_editPage.m_shown = false;
     m_editPage.Show(false);
@@ -104,14 +109,16 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
     m_allList.m_dataFolder = m_filteredList.m_dataFolder = folder;
     m_searchPage.m_dataFolder = m_editPage.m_dataFolder = folder;
     m_editPage.CountEntries();
-    if (m_editPage.m_entryCount >= 1) m_editPage.ShowEntry(1);
+    if (m_editPage.m_entryCount >= 1)
+        m_editPage.ShowEntry(1);
 
     bool protect = false;
     if (page.Item(COptions::kProtectionId).checked()) {
         const std::u16string password = page.Item(COptions::kEnterPasswordId).text();
         const std::u16string repeated = page.Item(COptions::kRepeatPasswordId).text();
         const bool tooShort = password.size() < kShortestPassword;
-        if (tooShort) ShowMessage(m_translation, kPasswordTooShortText);
+        if (tooShort)
+            ShowMessage(m_translation, kPasswordTooShortText);
         if (password != repeated) {
             ShowMessage(m_translation, kPasswordsDifferText);
         } else if (!tooShort) {
@@ -119,7 +126,8 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
                                     PowerClass::Scramble(password, COptions::kPasswordKey));
             protect = true;
         }
-        if (!protect) page.SwitchProtectionOff();
+        if (!protect)
+            page.SwitchProtectionOff();
     }
     SetOption(options, kPasswordProtectionFlag, protect);
     page.StoreOptions(options);

@@ -3,8 +3,8 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "platform/FileError.h"
-#include "services/OptionsFlags.h"
 #include "services/Messages.h"
+#include "services/OptionsFlags.h"
 #include "store/DatabaseCrypto.h"
 
 namespace corvana {
@@ -41,9 +41,11 @@ bool CCorvanaPeoplefileDlg::ProtectedStart() {
             return true;
         }
         result = DecryptDatabase(encrypted, plain, password);
-        if (result == DatabaseCryptoResult::Ok) return true;
+        if (result == DatabaseCryptoResult::Ok)
+            return true;
     }
-    if (result == DatabaseCryptoResult::BadHeader) ShowMessage(m_translation, kBadHeaderText);
+    if (result == DatabaseCryptoResult::BadHeader)
+        ShowMessage(m_translation, kBadHeaderText);
     if (result == DatabaseCryptoResult::Missing || result == DatabaseCryptoResult::Unreadable) {
         ShowMessage(m_translation, kEncryptedMissingText);
     } else if (result == DatabaseCryptoResult::WriteFailed) {

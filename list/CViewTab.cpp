@@ -54,20 +54,24 @@ bool CViewTab::OnInitDialog() {
     Rows().SetExtendedStyle(true, true);
     m_editRequested = false;
     m_addRequested = false;
-    const std::pair<int, int32_t> tooltips[] = {{kAddId, 490}, {kEditId, 495}, {kRemoveId, 500},
+    const std::pair<int, int32_t> tooltips[] = {{kAddId, 490},  {kEditId, 495},  {kRemoveId, 500},
                                                 {kCopyId, 505}, {kPrintId, 510}, {kListId, 515}};
-    for (const auto& [id, text] : tooltips) Item(id).SetTooltip(m_translation.GetText(text));
-    for (int id : {kAddId, kRemoveId, kEditId}) Item(id).SetColours(std::nullopt, ui::kWhite, true);
+    for (const auto& [id, text] : tooltips)
+        Item(id).SetTooltip(m_translation.GetText(text));
+    for (int id : {kAddId, kRemoveId, kEditId})
+        Item(id).SetColours(std::nullopt, ui::kWhite, true);
     return true;
 }
 
 void CViewTab::OnHelp() {
-    if (parent()) parent()->PressHelp();
+    if (parent())
+        parent()->PressHelp();
 }
 
 void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey) {
     ui::ListView& list = Rows();
-    for (int i = 0; i < kColumnCount; ++i) list.DeleteColumn(0);
+    for (int i = 0; i < kColumnCount; ++i)
+        list.DeleteColumn(0);
     list.DeleteAllItems();
     for (int i = 0; i < kTextFieldCount; ++i) {
         list.InsertColumn(i, m_translation.GetText(kFirstHeadingText + 2 * i));
@@ -98,10 +102,13 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
                                                 {kRemoveId, kRemoveEntryText},
                                                 {kCopyId, kCopyEntryText},
                                                 {kPrintId, kPrintText}};
-    for (const auto& [id, text] : captions) Item(id).SetText(m_translation.GetText(text));
+    for (const auto& [id, text] : captions)
+        Item(id).SetText(m_translation.GetText(text));
 }
 
-std::u16string CViewTab::ActiveFilter() const { return m_isFiltered ? m_filter : u""; }
+std::u16string CViewTab::ActiveFilter() const {
+    return m_isFiltered ? m_filter : u"";
+}
 
 void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) {
     const bool filtered = !where.empty();
@@ -118,15 +125,17 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
         const size_t width = static_cast<size_t>(store.m_columnCount);
         for (int32_t r = 0; r < store.m_rowCount; ++r) {
             auto first = store.m_values.begin() + static_cast<ptrdiff_t>(r * width);
-            std::vector<std::u16string> row(std::make_move_iterator(first),
-                                            std::make_move_iterator(first + std::min<size_t>(width, kColumnCount)));
+            std::vector<std::u16string> row(
+                std::make_move_iterator(first),
+                std::make_move_iterator(first + std::min<size_t>(width, kColumnCount)));
             row.resize(kColumnCount);
             rows.push_back(std::move(row));
         }
     }
     list.SetRows(std::move(rows));
     ApplyColumnWidths();
-    const std::u16string label = m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
+    const std::u16string label =
+        m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
 }
 
@@ -142,17 +151,21 @@ void CViewTab::ApplyColumnWidths() {
             continue;
         }
         // A column hidden or narrowed to nothing comes back at a usable width.
-        if (m_columnWidths[i] == 0) m_columnWidths[i] = 80;
+        if (m_columnWidths[i] == 0)
+            m_columnWidths[i] = 80;
         Rows().SetColumnWidth(i, m_columnWidths[i] & 0xFFFF);
     }
 }
 
 void CViewTab::StoreColumnWidths() {
     m_columnWidths.resize(std::max<size_t>(m_columnWidths.size(), kTextFieldCount));
-    for (int i = 0; i < kTextFieldCount; ++i) m_columnWidths[i] = Rows().ColumnWidth(i);
+    for (int i = 0; i < kTextFieldCount; ++i)
+        m_columnWidths[i] = Rows().ColumnWidth(i);
 }
 
-void CViewTab::OnAddEntry() { m_addRequested = true; }
+void CViewTab::OnAddEntry() {
+    m_addRequested = true;
+}
 
 void CViewTab::OnEditEntry() {
     if (Rows().selectionMark() < 0) {
@@ -163,28 +176,33 @@ void CViewTab::OnEditEntry() {
 }
 
 void CViewTab::OnColumnClick(int column) {
-    if (column >= 0 && column < kColumnCount) m_orderBy = kColumnNames[column];
+    if (column >= 0 && column < kColumnCount)
+        m_orderBy = kColumnNames[column];
     FillList(ActiveFilter(), m_orderBy);
 }
 
 bool CViewTab::RemoveEntry(int32_t id) {
     SQLite3PowerClass store;
-    if (!store.CountRows(DatabasePath(), kAddressTable)) return false;
+    if (!store.CountRows(DatabasePath(), kAddressTable))
+        return false;
     const int32_t rowCount = store.m_rowCount;
-    std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " +
-                                              IdEqualsQuoted(id) + u";"};
+    std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " + IdEqualsQuoted(id) +
+                                              u";"};
     Renumbering moved{0, 0};
     if (id >= 1 && id <= rowCount) {
-        if (auto renumbering = RenumberAfterRemoval(id, rowCount - 1)) moved = *renumbering;
+        if (auto renumbering = RenumberAfterRemoval(id, rowCount - 1))
+            moved = *renumbering;
     }
     if (moved.fromId != 0) {
         statements.push_back(u"UPDATE Addresses SET " + moved.SetText() + u" WHERE " +
                              moved.WhereText() + u";");
     }
     const TransactionResult result = store.RunInTransaction(DatabasePath(), statements);
-    if (result == TransactionResult::Unreachable) return false;
+    if (result == TransactionResult::Unreachable)
+        return false;
     // Rolled back: nothing changed, and the list is refilled from the database afterwards.
-    if (result != TransactionResult::Committed) return true;
+    if (result != TransactionResult::Committed)
+        return true;
     if (moved.fromId != 0) {
         // A row still selected for removal may show the moved entry's old number.
         ui::ListView& list = Rows();
@@ -215,7 +233,8 @@ void CViewTab::OnRemoveEntry() {
     }
     for (int row = list.NextSelected(); row >= 0; row = list.NextSelected()) {
         const int32_t id = PowerClass::DigitsToInt(list.ItemText(row, column::ID));
-        if (!RemoveEntry(id)) ShowMessage(m_translation, kOpenFailedText);
+        if (!RemoveEntry(id))
+            ShowMessage(m_translation, kOpenFailedText);
         list.DeleteItem(row);
     }
     m_entriesChanged = true;
@@ -225,11 +244,12 @@ void CViewTab::OnRemoveEntry() {
 void CViewTab::OnListContextMenu(int x, int y) {
     ui::MenuTemplate menu = ui::FindMenuTemplate(kContextMenuId);
     auto& items = menu.items.front().children;
-    const std::pair<int32_t, int> entries[] = {{kAddEntryText, 167}, {kEditEntryText, 168},
+    const std::pair<int32_t, int> entries[] = {{kAddEntryText, 167},    {kEditEntryText, 168},
                                                {kRemoveEntryText, 166}, {0, 0},
-                                               {kCopyEntryText, 170}, {kPrintText, 160}};
+                                               {kCopyEntryText, 170},   {kPrintText, 160}};
     for (size_t i = 0; i < items.size() && i < std::size(entries); ++i) {
-        if (items[i].separator) continue;
+        if (items[i].separator)
+            continue;
         items[i].text = m_translation.GetText(entries[i].first);
         items[i].bitmap = entries[i].second;
     }
@@ -238,7 +258,8 @@ void CViewTab::OnListContextMenu(int x, int y) {
 
 AddressTexts CViewTab::RowTexts(int row) const {
     AddressTexts texts;
-    for (int i = 0; i < kTextFieldCount; ++i) texts[i] = Rows().ItemText(row, i);
+    for (int i = 0; i < kTextFieldCount; ++i)
+        texts[i] = Rows().ItemText(row, i);
     return texts;
 }
 
@@ -250,7 +271,8 @@ void CViewTab::OnPrintAddresses() {
         }
         m_settings.m_lineList.insert(m_settings.m_lineList.end(), {u"", u"---", u""});
     }
-    if (!m_settings.PrintLines()) ShowMessage(m_translation, kPrintFailedText);
+    if (!m_settings.PrintLines())
+        ShowMessage(m_translation, kPrintFailedText);
 }
 
 void CViewTab::OnCopyEntry() {
@@ -260,7 +282,8 @@ void CViewTab::OnCopyEntry() {
         return;
     }
     std::u16string text;
-    for (const auto& line : EntryLines(RowTexts(row), m_translation)) text += line + u"\n";
+    for (const auto& line : EntryLines(RowTexts(row), m_translation))
+        text += line + u"\n";
     m_settings.CopyToClipboard(text);
 }
 

@@ -14,15 +14,19 @@ constexpr int32_t kMoreInfoLabel = 78;
 std::vector<std::u16string> EntryLines(const AddressTexts& texts, const CTranslation& labels) {
     std::vector<std::u16string> lines;
     auto plain = [&](int column) {
-        if (!texts[column].empty()) lines.push_back(texts[column]);
+        if (!texts[column].empty())
+            lines.push_back(texts[column]);
     };
     auto labelled = [&](int column, int32_t label) {
-        if (!texts[column].empty()) lines.push_back(labels.GetText(label) + u": " + texts[column]);
+        if (!texts[column].empty())
+            lines.push_back(labels.GetText(label) + u": " + texts[column]);
     };
     std::u16string name;
-    if (!texts[column::FirstName].empty()) name = texts[column::FirstName] + u" ";
+    if (!texts[column::FirstName].empty())
+        name = texts[column::FirstName] + u" ";
     name += texts[column::LastName];
-    if (!name.empty()) lines.push_back(name);
+    if (!name.empty())
+        lines.push_back(name);
     plain(column::Company);
     plain(column::Address1);
     plain(column::Address2);

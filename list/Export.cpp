@@ -30,35 +30,50 @@ KindFile FileOf(ExportKind kind) {
     return {u"sqlite files (*.sqlite)|*.sqlite", 435};
 }
 
-std::vector<std::u16string> TextEntries(bool all, const CViewTab& source) {
-    const std::u16string title = all ? u"Tessalynx Corvana Peoplefile - exported all addresses"
-                                     : u"Tessalynx Corvana Peoplefile - exported filtered addresses";
-    std::vector<std::u16string> entries = {title, std::u16string(title.size(), u'=') + u"\n"};
-    const ui::ListView& rows = source.List(CViewTab::kListId);
-    for (int row = 0; row < rows.ItemCount(); ++row) {
-        for (int column = 0; column < kTextFieldCount; ++column) {
-            entries.push_back(rows.ItemText(row, column));
+// Appends text and the line end the entry is written with; "\n" inside becomes CR LF too.
+void AppendLine(std::string& bytes, std::u16string_view text) {
+    for (char16_t c : text) {
+        if (c < 0x80 && c != u'\n') {
+            bytes += static_cast<char>(c);
+        } else if (c == u'\n') {
+            bytes += "\r\n";
+        } else {
+            const int byte = Cp1252ByteOf(c);
+            bytes += byte < 0 ? '?' : static_cast<char>(byte);
         }
-        entries.push_back(u"\n---\n");
     }
-    return entries;
+    bytes += "\r\n";
 }
 
-std::vector<std::u16string> CsvEntries(const CViewTab& source) {
-    std::vector<std::u16string> entries = {std::u16string(kCsvHeader)};
-    const ui::ListView& rows = source.List(CViewTab::kListId);
+void AppendTextListing(std::string& bytes, bool all, const ui::ListView& rows) {
+    const std::u16string title =
+        all ? u"Tessalynx Corvana Peoplefile - exported all addresses"
+            : u"Tessalynx Corvana Peoplefile - exported filtered addresses";
+    AppendLine(bytes, title);
+    AppendLine(bytes, std::u16string(title.size(), u'=') + u"\n");
     for (int row = 0; row < rows.ItemCount(); ++row) {
-        std::u16string line = rows.ItemText(row, column::ID);
         for (int column = 0; column < kTextFieldCount; ++column) {
-            line += u";" + rows.ItemText(row, column);
+            AppendLine(bytes, rows.ItemText(row, column));
         }
-        entries.push_back(std::move(line));
+        AppendLine(bytes, u"\n---\n");
     }
-    return entries;
 }
 
-void WriteExport(const std::u16string& path, const std::vector<std::u16string>& entries) {
-    if (!CurrentPlatform().WriteFileAtomically(path, ExportBytes(entries))) {
+void AppendCsv(std::string& bytes, const ui::ListView& rows) {
+    AppendLine(bytes, kCsvHeader);
+    std::u16string line;
+    for (int row = 0; row < rows.ItemCount(); ++row) {
+        line = rows.ItemText(row, column::ID);
+        for (int column = 0; column < kTextFieldCount; ++column) {
+            line += u';';
+            line += rows.ItemText(row, column);
+        }
+        AppendLine(bytes, line);
+    }
+}
+
+void WriteExport(const std::u16string& path, const std::string& bytes) {
+    if (!CurrentPlatform().WriteFileAtomically(path, bytes)) {
         throw FileError(FileError::Kind::WriteFailed, path);
     }
 }
@@ -71,32 +86,14 @@ void CopyDatabase(std::u16string_view dataFolder, const std::u16string& path) {
 
 }  // namespace
 
-std::vector<std::u16string> ExportEntries(ExportKind kind, const CViewTab& source) {
-    switch (kind) {
-        case ExportKind::AllText:
-        case ExportKind::FilteredText:
-            return TextEntries(kind == ExportKind::AllText, source);
-        case ExportKind::AllCsv:
-        case ExportKind::FilteredCsv:
-            return CsvEntries(source);
-        case ExportKind::DatabaseCopy:
-            break;
-    }
-    return {};
-}
-
-std::string ExportBytes(const std::vector<std::u16string>& entries) {
+std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
+    const ui::ListView& rows = source.List(CViewTab::kListId);
     std::string bytes;
-    for (const auto& entry : entries) {
-        for (char16_t c : entry) {
-            if (c == u'\n') {
-                bytes += "\r\n";
-                continue;
-            }
-            const int byte = Cp1252ByteOf(c);
-            bytes += byte < 0 ? '?' : static_cast<char>(byte);
-        }
-        bytes += "\r\n";
+    bytes.reserve(static_cast<size_t>(rows.ItemCount()) * 160);
+    if (kind == ExportKind::AllText || kind == ExportKind::FilteredText) {
+        AppendTextListing(bytes, kind == ExportKind::AllText, rows);
+    } else if (kind == ExportKind::AllCsv || kind == ExportKind::FilteredCsv) {
+        AppendCsv(bytes, rows);
     }
     return bytes;
 }
@@ -104,22 +101,24 @@ std::string ExportBytes(const std::vector<std::u16string>& entries) {
 void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
     const KindFile file = FileOf(kind);
-    std::vector<std::u16string> entries;
-    if (kind != ExportKind::DatabaseCopy) entries = ExportEntries(kind, source);
+    std::string bytes;
+    if (kind != ExportKind::DatabaseCopy)
+        bytes = ExportFileBytes(kind, source);
     ui::Host& host = ui::CurrentHost();
-    const auto path = host.SaveFile({std::u16string(file.filter), u"",
-                                     translation.GetText(file.defaultName)});
-    if (!path || path->empty()) return;
+    const auto path =
+        host.SaveFile({std::u16string(file.filter), u"", translation.GetText(file.defaultName)});
+    if (!path || path->empty())
+        return;
     if (CurrentPlatform().PathExists(*path) &&
-        ShowMessage(translation, kOverwriteQuestionText, ui::Buttons::YesNo,
-                    ui::Icon::Question) != ui::Answer::Yes) {
+        ShowMessage(translation, kOverwriteQuestionText, ui::Buttons::YesNo, ui::Icon::Question) !=
+            ui::Answer::Yes) {
         return;
     }
     try {
         if (kind == ExportKind::DatabaseCopy) {
             CopyDatabase(dataFolder, *path);
         } else {
-            WriteExport(*path, entries);
+            WriteExport(*path, bytes);
         }
     } catch (const FileError& error) {
         host.ShowFileError(error);

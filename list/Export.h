@@ -16,13 +16,10 @@ inline constexpr std::u16string_view kCsvHeader =
     u"0;FirstName;LastName;Company;Address1;Address2;Town;ZIP;StateProvince;Country;Phone;Fax;"
     u"Mobile;eMail;Web;MoreInfo";
 
-// The entries of the text or CSV file for the rows of source, in its order. Each entry is written
-// followed by a line end; an entry may hold line ends of its own.
-std::vector<std::u16string> ExportEntries(ExportKind kind, const CViewTab& source);
-
-// The file's bytes: each "\n" becomes CR LF (a CR already in a text stays, so a note's CR LF
-// becomes CR CR LF); every character is its Windows-1252 byte, "?" where that code page lacks it.
-std::string ExportBytes(const std::vector<std::u16string>& entries);
+// The bytes of the text listing or CSV file of the rows of source, in its order. Every line ends
+// in CR LF; a CR already in a text stays, so a note's CR LF becomes CR CR LF. Every character is
+// its Windows-1252 byte, "?" where that code page lacks it.
+std::string ExportFileBytes(ExportKind kind, const CViewTab& source);
 
 // Asks for the file, asks before overwriting, writes it (replacing the file only when complete)
 // and reports success. A file that cannot be written shows the framework's file message; a

@@ -4,7 +4,13 @@ namespace corvana {
 
 // What an export writes: all or the filtered entries as a text listing or a CSV file, or a copy
 // of the database file.
-enum class ExportKind { AllText = 0, FilteredText = 1, AllCsv = 2, FilteredCsv = 3, DatabaseCopy = 4 };
+enum class ExportKind {
+    AllText = 0,
+    FilteredText = 1,
+    AllCsv = 2,
+    FilteredCsv = 3,
+    DatabaseCopy = 4
+};
 
 // Where an import reads entries from.
 enum class ImportSource { CsvFile = 0, DatabaseFile = 1 };

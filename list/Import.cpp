@@ -18,14 +18,16 @@ std::optional<std::u16string> AskForFile(std::u16string_view filter) {
     PowerClass power;
     const auto path =
         ui::CurrentHost().OpenFile({std::u16string(filter), power.ProgramFolder(), u""});
-    if (!path || !power.FileExists(*path)) return std::nullopt;
+    if (!path || !power.FileExists(*path))
+        return std::nullopt;
     return path;
 }
 
 std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
                                                     const CTranslation& translation) {
     const auto bytes = CurrentPlatform().ReadFile(path);
-    if (!bytes) return std::vector<AddressTexts>{};
+    if (!bytes)
+        return std::vector<AddressTexts>{};
     std::vector<std::u16string> lines = CsvEntryLines(*bytes);
     if (NormaliseCsvLines(lines)) {
         const std::u16string question = translation.GetText(kChangedLinesTexts[0]) + u"\n\n" +
@@ -38,7 +40,8 @@ std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
     }
     std::vector<AddressTexts> records;
     records.reserve(lines.size());
-    for (const auto& line : lines) records.push_back(CsvFields(line));
+    for (const auto& line : lines)
+        records.push_back(CsvFields(line));
     return records;
 }
 
@@ -52,7 +55,8 @@ std::optional<std::vector<AddressTexts>> DatabaseRecords(const std::u16string& p
     std::vector<AddressTexts> records;
     records.reserve(source.m_rowCount);
     for (int32_t row = 0; row < source.m_rowCount; ++row) {
-        records.push_back(AddressRecord::FromRow(source.m_values, source.m_columnCount, row)->texts);
+        records.push_back(
+            AddressRecord::FromRow(source.m_values, source.m_columnCount, row)->texts);
     }
     return records;
 }
@@ -61,8 +65,10 @@ std::optional<std::vector<AddressTexts>> DatabaseRecords(const std::u16string& p
 
 std::vector<std::u16string> CsvEntryLines(std::string_view bytes) {
     std::vector<std::u16string> lines = SplitTextLines(bytes);
-    if (!lines.empty() && lines.front() == kCsvHeader) lines.erase(lines.begin());
-    if (lines.empty()) lines.emplace_back();
+    if (!lines.empty() && lines.front() == kCsvHeader)
+        lines.erase(lines.begin());
+    if (lines.empty())
+        lines.emplace_back();
     return lines;
 }
 
@@ -70,7 +76,8 @@ bool NormaliseCsvLines(std::vector<std::u16string>& lines) {
     bool changed = false;
     for (auto& line : lines) {
         const int32_t semicolons = PowerClass::CountSemicolons(line);
-        if (semicolons == kSemicolonsPerLine) continue;
+        if (semicolons == kSemicolonsPerLine)
+            continue;
         changed = true;
         if (semicolons < kSemicolonsPerLine) {
             line.append(kSemicolonsPerLine - semicolons, u';');
@@ -99,27 +106,24 @@ AddressTexts CsvFields(std::u16string_view line) {
 
 bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records) {
     SQLite3PowerClass store;
-    if (!store.CountRows(databasePath, kAddressTable)) return false;
-    std::vector<std::u16string> statements;
-    statements.reserve(records.size());
-    int32_t id = store.m_rowCount;
-    for (const auto& record : records) {
-        statements.push_back(u"INSERT INTO Addresses " +
-                             ValuesClause(record, NextEntryId(id++), ValuesForm::Import) + u";");
-    }
-    return store.RunInTransaction(databasePath, statements) == TransactionResult::Committed;
+    if (!store.CountRows(databasePath, kAddressTable))
+        return false;
+    return store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
+           TransactionResult::Committed;
 }
 
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
     const bool csv = source == ImportSource::CsvFile;
-    const auto path = AskForFile(csv ? u"CSV Databases (*.csv)|*.csv"
-                                     : u"SQLite3 Databases (*.sqlite)|*.sqlite");
-    if (!path) return false;
+    const auto path =
+        AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite");
+    if (!path)
+        return false;
     std::optional<std::vector<AddressTexts>> records;
     if (csv) {
         records = CsvRecords(*path, translation);
-        if (!records) return false;  // the user declined the changed lines
+        if (!records)
+            return false;  // the user declined the changed lines
     } else {
         records = DatabaseRecords(*path);
     }

@@ -35,12 +35,15 @@ std::vector<std::u16string> Pieces(const std::u16string& line) {
     while (true) {
         size_t end = line.find_first_of(u"\r\n", start);
         parts.push_back(line.substr(start, end == std::u16string::npos ? end : end - start));
-        if (end == std::u16string::npos) break;
-        start = end + ((line[end] == u'\r' && end + 1 < line.size() && line[end + 1] == u'\n') ? 2 : 1);
+        if (end == std::u16string::npos)
+            break;
+        start =
+            end + ((line[end] == u'\r' && end + 1 < line.size() && line[end + 1] == u'\n') ? 2 : 1);
     }
     std::vector<std::u16string> pieces;
     for (const auto& part : parts) {
-        if (part.empty()) pieces.emplace_back();
+        if (part.empty())
+            pieces.emplace_back();
         for (size_t at = 0; at < part.size(); at += kLongestPiece) {
             pieces.push_back(part.substr(at, kLongestPiece));
         }
@@ -53,7 +56,8 @@ std::vector<std::u16string> Pieces(const std::u16string& line) {
 bool PowerClass::PrintLines() {
     ui::Host& host = ui::CurrentHost();
     const auto choice = host.PrintDialog();
-    if (!choice) return false;
+    if (!choice)
+        return false;
     if (choice->paper != ui::kPaperLetter && choice->paper != ui::kPaperA4) {
         host.MessageBox({u"The paper format you selected is not supported!",
                          u"Tessalynx Printing Error", ui::Buttons::Ok, ui::Icon::None});
@@ -61,9 +65,11 @@ bool PowerClass::PrintLines() {
     }
     // A Letter choice prints on A4 settings as well.
     auto device = host.CreatePrintDevice(ui::PrintChoice{ui::kPaperA4});
-    if (!device) return true;
+    if (!device)
+        return true;
     device->SelectFont(PrintingFont());
-    if (device->StartDoc(u"Printing Screen") <= 0) return false;
+    if (device->StartDoc(u"Printing Screen") <= 0)
+        return false;
     int status = device->StartPage();
     if (status > 0) {
         int y = 0;
@@ -72,17 +78,20 @@ bool PowerClass::PrintLines() {
                 y = 0;
                 if (status > 0) {
                     status = device->EndPage();
-                    if (status > 0) status = device->StartPage();
+                    if (status > 0)
+                        status = device->StartPage();
                 }
             }
             for (const auto& piece : Pieces(line)) {
-                if (!piece.empty()) device->TextOut(kLeftEdge, y + kTopEdge, piece);
+                if (!piece.empty())
+                    device->TextOut(kLeftEdge, y + kTopEdge, piece);
                 y += kLinePitch;
             }
         }
         if (status > 0) {
             status = device->EndPage();
-            if (status > 0) status = device->EndDoc();
+            if (status > 0)
+                status = device->EndDoc();
         }
     }
     return status > 0;

@@ -55,6 +55,13 @@ std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
     return text;
 }
 
+// The bytes a quoted literal of the text would store: see SqlQuoted.
+std::string StoredBytes(std::u16string_view text) {
+    std::string bytes = NarrowLow8(text);
+    std::erase(bytes, '\0');
+    return bytes;
+}
+
 }  // namespace
 
 // Closes the connection when an operation ends, however it ends.
@@ -268,6 +275,46 @@ bool SQLite3PowerClass::Delete(std::u16string_view path, std::u16string_view tab
                                std::u16string_view where, std::u16string_view orderBy) {
     return RunWithReread(path, table, Concat({u"DELETE FROM ", table, u" WHERE ", where, u";"}),
                          orderBy);
+}
+
+TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
+                                                   const std::vector<AddressTexts>& records,
+                                                   int32_t firstId) {
+    ConnectionScope scope(*this);
+    if (!Open(path, DatabaseAccess::ReadWrite))
+        return TransactionResult::Unreachable;
+    const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
+    if (begun == Outcome::Unreachable)
+        return TransactionResult::Unreachable;
+    bool ok = begun == Outcome::Done;
+    sqlite3_stmt* prepared = nullptr;
+    if (ok) {
+        ok = sqlite3_prepare_v2(m_db,
+                                "INSERT INTO Addresses (FirstName,LastName,Company,Address1,"
+                                "Address2,Town,ZIP,StateProvince,Country,Phone,Fax,Mobile,EMail,"
+                                "Website,MoreInfo,ID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                                -1, &prepared, nullptr) == SQLITE_OK;
+    }
+    StatementPtr insert(prepared);
+    int64_t id = firstId;
+    for (size_t r = 0; ok && r < records.size(); ++r, ++id) {
+        for (int c = 0; c < kTextFieldCount; ++c) {
+            const std::string bytes = StoredBytes(records[r][c]);
+            sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_int64(insert.get(), kColumnCount, id);
+        ok = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;
+        sqlite3_reset(insert.get());
+    }
+    insert.reset();
+    if (ok)
+        ok = Execute(u"COMMIT;", Rows::Discard) == Outcome::Done;
+    if (ok)
+        return TransactionResult::Committed;
+    if (sqlite3_get_autocommit(m_db) == 0)
+        (void)Execute(u"ROLLBACK;", Rows::Discard);
+    return TransactionResult::RolledBack;
 }
 
 TransactionResult SQLite3PowerClass::RunInTransaction(

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "services/PowerClass.h"
+#include "store/AddressRecord.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,6 +73,15 @@ public:
     // holds it and the other results are empty. False as for Select; a statement SQLite rejects
     // (no such table) counts 0 rows.
     [[nodiscard]] bool CountRows(std::u16string_view path, std::u16string_view table);
+
+    // Appends records to the table Addresses as entries numbered firstId, firstId + 1, ... in
+    // one transaction on one connection: all of them or, on any failure, none. The texts are bound
+    // to one prepared insert, so no text can change the statement; each is stored as a quoted
+    // literal would store it (the low 8 bits of each character, a character whose low 8 bits are
+    // zero dropped). Counts and arrays are untouched.
+    [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
+                                                  const std::vector<AddressTexts>& records,
+                                                  int32_t firstId);
 
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected

@@ -18,7 +18,9 @@ void Host::ShowFrameworkMessage(std::u16string text) {
     MessageBox({std::move(text), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation});
 }
 
-void Host::ShowFileError(const FileError& error) { ShowFrameworkMessage(error.Message()); }
+void Host::ShowFileError(const FileError& error) {
+    ShowFrameworkMessage(error.Message());
+}
 
 Host& CurrentHost() {
     Host* host = InstalledHost();

@@ -59,11 +59,12 @@ void ListView::SetItemText(int row, int column, std::u16string_view text) {
     Changed(Aspect::Rows);
 }
 
-std::u16string ListView::ItemText(int row, int column) const {
+const std::u16string& ListView::ItemText(int row, int column) const {
+    static const std::u16string kNone;
     if (row < 0 || row >= ItemCount() || column < 0)
-        return {};
+        return kNone;
     const auto& cells = m_rows[row];
-    return column < static_cast<int>(cells.size()) ? cells[column] : std::u16string();
+    return column < static_cast<int>(cells.size()) ? cells[column] : kNone;
 }
 
 void ListView::DeleteItem(int row) {

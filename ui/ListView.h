@@ -30,7 +30,9 @@ public:
     int ItemCount() const { return static_cast<int>(m_rows.size()); }
     int InsertItem(int index, std::u16string_view text);  // returns the row's index
     void SetItemText(int row, int column, std::u16string_view text);
-    std::u16string ItemText(int row, int column) const;
+    // The cell's text; an empty text for a cell that does not exist. The reference is valid until
+    // the rows change.
+    const std::u16string& ItemText(int row, int column) const;
     void DeleteItem(int row);
     void DeleteAllItems();
     // Many rows at once (each as long as ColumnCount() or shorter), replacing all rows.

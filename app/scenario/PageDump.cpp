@@ -36,23 +36,30 @@ const char* KindName(ui::ControlKind kind) {
 
 std::string States(const ui::Control& control) {
     std::string states;
-    if (control.kind() == ui::ControlKind::CheckBox && control.checked()) states += " checked";
-    if (!control.enabled()) states += " disabled";
-    if (!control.visible()) states += " hidden";
+    if (control.kind() == ui::ControlKind::CheckBox && control.checked())
+        states += " checked";
+    if (!control.enabled())
+        states += " disabled";
+    if (!control.visible())
+        states += " hidden";
     return states;
 }
 
 void DumpList(const ui::ListView& list, std::vector<std::string>& lines) {
     std::string columns = "columns";
     for (int c = 0; c < list.ColumnCount(); ++c) {
-        columns += " " + ui::Quoted(list.column(c).heading) + "=" + std::to_string(list.column(c).width);
+        columns +=
+            " " + ui::Quoted(list.column(c).heading) + "=" + std::to_string(list.column(c).width);
     }
     lines.push_back(columns);
     for (int row = 0; row < list.ItemCount(); ++row) {
         std::string line = "row " + std::to_string(row);
-        for (int c = 0; c < list.ColumnCount(); ++c) line += " " + ui::Quoted(list.ItemText(row, c));
-        if (list.IsSelected(row)) line += " selected";
-        if (list.selectionMark() == row) line += " mark";
+        for (int c = 0; c < list.ColumnCount(); ++c)
+            line += " " + ui::Quoted(list.ItemText(row, c));
+        if (list.IsSelected(row))
+            line += " selected";
+        if (list.selectionMark() == row)
+            line += " mark";
         lines.push_back(line);
     }
 }
@@ -70,8 +77,8 @@ std::vector<std::string> DumpDialog(const ui::Dialog& dialog) {
     std::vector<std::string> lines;
     lines.push_back("page " + std::to_string(dialog.templ().id));
     for (const auto& control : dialog.controls()) {
-        std::string line = "control " + std::to_string(control->id()) + " " +
-                           KindName(control->kind());
+        std::string line =
+            "control " + std::to_string(control->id()) + " " + KindName(control->kind());
         if (auto* spin = dynamic_cast<const ui::UpDown*>(control.get())) {
             line += " " + std::to_string(spin->lower()) + ".." + std::to_string(spin->upper());
         } else if (control->kind() != ui::ControlKind::ListView &&
@@ -79,10 +86,13 @@ std::vector<std::string> DumpDialog(const ui::Dialog& dialog) {
             line += " " + ui::Quoted(control->text());
         }
         lines.push_back(line + States(*control));
-        if (auto* list = dynamic_cast<const ui::ListView*>(control.get())) DumpList(*list, lines);
-        if (auto* tree = dynamic_cast<const ui::TreeView*>(control.get())) DumpTree(*tree, lines);
+        if (auto* list = dynamic_cast<const ui::ListView*>(control.get()))
+            DumpList(*list, lines);
+        if (auto* tree = dynamic_cast<const ui::TreeView*>(control.get()))
+            DumpTree(*tree, lines);
         if (auto* combo = dynamic_cast<const ui::ComboBox*>(control.get())) {
-            for (const auto& item : combo->items()) lines.push_back("choice " + ui::Quoted(item));
+            for (const auto& item : combo->items())
+                lines.push_back("choice " + ui::Quoted(item));
         }
     }
     return lines;

@@ -8,8 +8,8 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/scenario/PageDump.h"
 #include "platform/TestPlatform.h"
-#include "services/PowerClass.h"
 #include "platform/Text.h"
+#include "services/PowerClass.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace corvana::scenario {
@@ -23,26 +23,32 @@ public:
 constexpr const char* kDeliveredFiles[] = {"config.ini", "corvana_peoplefiletrl.ini",
                                            "tessalynx_corvana_peoplefile.sqlite"};
 
-std::string Narrow(const std::u16string& text) { return ToUtf8(text); }
+std::string Narrow(const std::u16string& text) {
+    return ToUtf8(text);
+}
 
 int Number(const Word& word) {
     const std::string text = Narrow(word.text);
     try {
         size_t used = 0;
         const int value = std::stoi(text, &used);
-        if (used == text.size()) return value;
+        if (used == text.size())
+            return value;
     } catch (const std::exception&) {
     }
     throw ScriptError("not a number: " + text);
 }
 
 void NeedWords(const std::vector<Word>& words, size_t count) {
-    if (words.size() < count) throw ScriptError("too few words");
+    if (words.size() < count)
+        throw ScriptError("too few words");
 }
 
 std::filesystem::path MakeTemporaryFolder(const char* name) {
-    auto pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    auto pattern =
+        (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("no temporary folder");
     return pattern;
 }
 
@@ -78,7 +84,8 @@ ScenarioRunner::ScenarioRunner(ScenarioOptions options, std::ostream& out) : m_o
     settings.localeLang = options.locale;
     settings.osRelease = "/etc/os-release";
     m_platform = std::make_unique<TestPlatform>(settings);
-    if (options.now) m_platform->SetNow(*options.now);
+    if (options.now)
+        m_platform->SetNow(*options.now);
     m_installedPlatform = std::make_unique<ScopedPlatform>(*m_platform);
     m_host = std::make_unique<ui::HeadlessHost>();
     m_installedHost = std::make_unique<ui::ScopedHost>(*m_host);
@@ -93,9 +100,11 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 std::u16string ScenarioRunner::Expand(std::u16string text) const {
-    for (const auto& [name, folder] : {std::pair{u"$HOME", &m_home}, std::pair{u"$PROGRAM", &m_program}}) {
+    for (const auto& [name, folder] :
+         {std::pair{u"$HOME", &m_home}, std::pair{u"$PROGRAM", &m_program}}) {
         const std::u16string_view marker = name;
-        for (size_t at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at)) {
+        for (size_t at = text.find(marker); at != std::u16string::npos;
+             at = text.find(marker, at)) {
             const std::u16string replacement = FromUtf8(*folder);
             text.replace(at, marker.size(), replacement);
             at += replacement.size();
@@ -105,7 +114,8 @@ std::u16string ScenarioRunner::Expand(std::u16string text) const {
 }
 
 std::string ScenarioRunner::Shorten(std::string line) const {
-    for (const auto& [name, folder] : {std::pair{"$PROGRAM", &m_program}, std::pair{"$HOME", &m_home}}) {
+    for (const auto& [name, folder] :
+         {std::pair{"$PROGRAM", &m_program}, std::pair{"$HOME", &m_home}}) {
         for (size_t at = line.find(*folder); at != std::string::npos; at = line.find(*folder, at)) {
             line.replace(at, folder->size(), name);
         }
@@ -121,7 +131,8 @@ void ScenarioRunner::PrintFile(const std::u16string& path) {
 
 void ScenarioRunner::Flush() {
     const auto& transcript = m_host->transcript();
-    for (; m_printed < transcript.size(); ++m_printed) m_out << Shorten(transcript[m_printed]) << '\n';
+    for (; m_printed < transcript.size(); ++m_printed)
+        m_out << Shorten(transcript[m_printed]) << '\n';
     if (m_window && m_window->modalResult()) {
         m_out << "exit " << (*m_window->modalResult() == ui::kIdOk ? "ok" : "cancel") << '\n';
         m_window.reset();
@@ -136,8 +147,10 @@ int ScenarioRunner::Run(std::istream& script) {
         ++number;
         try {
             auto words = SplitScriptLine(line);
-            for (auto& word : words) word.text = Expand(word.text);
-            if (!words.empty()) Execute(words);
+            for (auto& word : words)
+                word.text = Expand(word.text);
+            if (!words.empty())
+                Execute(words);
             Flush();
         } catch (const std::exception& error) {
             Flush();
@@ -154,23 +167,30 @@ int ScenarioRunner::Run(std::istream& script) {
 }
 
 CCorvanaPeoplefileDlg& ScenarioRunner::Window() {
-    if (!m_window) throw ScriptError("the program is not running");
+    if (!m_window)
+        throw ScriptError("the program is not running");
     return *m_window;
 }
 
-ui::Dialog& ScenarioRunner::ShownPage() { return Window().PageAt(Window().Tabs().current()); }
+ui::Dialog& ScenarioRunner::ShownPage() {
+    return Window().PageAt(Window().Tabs().current());
+}
 
 void ScenarioRunner::Start() {
-    if (m_window) throw ScriptError("the program is running already");
+    if (m_window)
+        throw ScriptError("the program is running already");
     m_window = std::make_unique<CCorvanaPeoplefileDlg>();
     m_window->Create(nullptr);
 }
 
 void ScenarioRunner::Execute(const std::vector<Word>& words) {
     const std::string command = Narrow(words[0].text);
-    if (command == "start") return Start();
-    if (command == "answer") return Answer(words);
-    if (command == "dump") return Dump(words);
+    if (command == "start")
+        return Start();
+    if (command == "answer")
+        return Answer(words);
+    if (command == "dump")
+        return Dump(words);
     if (command == "tab") {
         NeedWords(words, 2);
         return Window().Tabs().UserSelect(Number(words[1]));
@@ -179,7 +199,8 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         NeedWords(words, 2);
         return Window().Command(Number(words[1]));
     }
-    if (command == "contextmenu") return ShownPage().UserContextMenu(0, 0);
+    if (command == "contextmenu")
+        return ShownPage().UserContextMenu(0, 0);
     if (command == "click") {
         NeedWords(words, 2);
         return ShownPage().Item(Number(words[1])).UserClick();
@@ -194,7 +215,8 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
     }
     if (command == "select") {
         std::vector<int> rows;
-        for (size_t i = 1; i < words.size(); ++i) rows.push_back(Number(words[i]));
+        for (size_t i = 1; i < words.size(); ++i)
+            rows.push_back(Number(words[i]));
         return ShownPage().List(1001).UserSelect(rows, rows.empty() ? -1 : rows.back());
     }
     if (command == "dblclick") {
@@ -213,7 +235,8 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         NeedWords(words, 3);
         ui::TreeView& tree = ShownPage().Tree(1062);
         const int item = Number(words[1]);
-        if (tree.GetCheck(item) != (Narrow(words[2].text) == "on")) tree.UserToggle(item);
+        if (tree.GetCheck(item) != (Narrow(words[2].text) == "on"))
+            tree.UserToggle(item);
         return;
     }
     if (command == "key") {
@@ -223,26 +246,32 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         ui::Dialog& target = words.size() > 2 && Narrow(words[2].text) == "main"
                                  ? static_cast<ui::Dialog&>(Window())
                                  : ShownPage();
-        if (key == "enter") return target.PressEnter();
-        if (key == "escape") return target.PressEscape();
-        if (key == "f1") return target.PressHelp();
+        if (key == "enter")
+            return target.PressEnter();
+        if (key == "escape")
+            return target.PressEscape();
+        if (key == "f1")
+            return target.PressHelp();
         throw ScriptError("unknown key " + key);
     }
     if (command == "tick") {
         const int count = words.size() > 1 ? Number(words[1]) : 1;
-        for (int i = 0; i < count && m_window; ++i) m_host->TickTimers();
+        for (int i = 0; i < count && m_window; ++i)
+            m_host->TickTimers();
         return;
     }
     if (command == "resize") {
         NeedWords(words, 3);
         return Window().Resize(Number(words[1]), Number(words[2]));
     }
-    if (command == "close") return Window().RequestClose();
+    if (command == "close")
+        return Window().RequestClose();
     if (command == "set" || command == "setting") {
         NeedWords(words, command == "set" ? 3 : 2);
         PowerClass settings;
         settings.LocateConfigFile();
-        if (command == "set") return settings.WriteSetting(words[1].text, words[2].text);
+        if (command == "set")
+            return settings.WriteSetting(words[1].text, words[2].text);
         m_out << "setting " << ui::Quoted(words[1].text) << " "
               << Shorten(ui::Quoted(settings.ReadSetting(words[1].text))) << '\n';
         return;
@@ -255,7 +284,8 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
     }
     if (command == "delete") {
         NeedWords(words, 2);
-        if (!CurrentPlatform().DeleteFile(words[1].text)) throw ScriptError("cannot delete the file");
+        if (!CurrentPlatform().DeleteFile(words[1].text))
+            throw ScriptError("cannot delete the file");
         return;
     }
     if (command == "copy") {
@@ -296,20 +326,26 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
     }
     const std::optional<std::u16string> path =
         cancel ? std::nullopt : std::optional<std::u16string>(words[2].text);
-    if (kind == "open") return m_host->QueueOpen(path);
-    if (kind == "save") return m_host->QueueSave(path);
-    if (kind == "folder") return m_host->QueueFolder(path);
+    if (kind == "open")
+        return m_host->QueueOpen(path);
+    if (kind == "save")
+        return m_host->QueueSave(path);
+    if (kind == "folder")
+        return m_host->QueueFolder(path);
     if (kind == "color") {
-        if (cancel) return m_host->QueueColour(std::nullopt);
+        if (cancel)
+            return m_host->QueueColour(std::nullopt);
         NeedWords(words, 5);
         return m_host->QueueColour(ui::Rgb(Number(words[2]), Number(words[3]), Number(words[4])));
     }
     if (kind == "print") {
         const std::string paper = Narrow(words[2].text);
-        if (cancel) return m_host->QueuePrint(std::nullopt);
-        const int code = paper == "a4" ? ui::kPaperA4 : paper == "letter" ? ui::kPaperLetter
-                         : paper == "legal" ? ui::kPaperLegal
-                                            : throw ScriptError("unknown paper " + paper);
+        if (cancel)
+            return m_host->QueuePrint(std::nullopt);
+        const int code = paper == "a4"       ? ui::kPaperA4
+                         : paper == "letter" ? ui::kPaperLetter
+                         : paper == "legal"  ? ui::kPaperLegal
+                                             : throw ScriptError("unknown paper " + paper);
         return m_host->QueuePrint(ui::PrintChoice{code});
     }
     ui::HeadlessHost& host = *m_host;
@@ -317,8 +353,8 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         const std::u16string text = words[2].text;
         return host.QueueModal(
             [&host, text, cancel](ui::Dialog& dialog) {
-                const std::string shown = "dialog password prompt=" +
-                                          ui::Quoted(dialog.Item(1013).text()) + " -> ";
+                const std::string shown =
+                    "dialog password prompt=" + ui::Quoted(dialog.Item(1013).text()) + " -> ";
                 if (cancel) {
                     host.Log(shown + "cancel");
                     dialog.Item(ui::kIdCancel).UserClick();
@@ -358,7 +394,8 @@ void ScenarioRunner::Dump(const std::vector<Word>& words) {
         m_out << "window caption=" << Shorten(ui::Quoted(window.caption()))
               << (window.maximized() ? " maximized" : " normal") << '\n';
         std::string tabs = "tabs";
-        for (int i = 0; i < window.Tabs().ItemCount(); ++i) tabs += " " + ui::Quoted(window.Tabs().tab(i).text);
+        for (int i = 0; i < window.Tabs().ItemCount(); ++i)
+            tabs += " " + ui::Quoted(window.Tabs().tab(i).text);
         m_out << tabs << " current=" << window.Tabs().current() << '\n';
         if (window.menu()) {
             for (const auto& top : window.menu()->items) {
@@ -371,7 +408,8 @@ void ScenarioRunner::Dump(const std::vector<Word>& words) {
         }
         return;
     }
-    for (const auto& line : DumpDialog(ShownPage())) m_out << Shorten(line) << '\n';
+    for (const auto& line : DumpDialog(ShownPage()))
+        m_out << Shorten(line) << '\n';
 }
 
 }  // namespace corvana::scenario

@@ -8,7 +8,8 @@ namespace corvana::scenario {
 namespace {
 
 char16_t Escaped(std::string_view line, size_t& i) {
-    if (i >= line.size()) throw std::invalid_argument("a string ends in an escape");
+    if (i >= line.size())
+        throw std::invalid_argument("a string ends in an escape");
     switch (line[i]) {
         case '"':
             return u'"';
@@ -21,11 +22,13 @@ char16_t Escaped(std::string_view line, size_t& i) {
         case 't':
             return u'\t';
         case 'u': {
-            if (i + 4 >= line.size()) throw std::invalid_argument("\\u needs four hex digits");
+            if (i + 4 >= line.size())
+                throw std::invalid_argument("\\u needs four hex digits");
             const std::string hex(line.substr(i + 1, 4));
             size_t used = 0;
             const unsigned long value = std::stoul(hex, &used, 16);
-            if (used != 4) throw std::invalid_argument("\\u needs four hex digits");
+            if (used != 4)
+                throw std::invalid_argument("\\u needs four hex digits");
             i += 4;
             return static_cast<char16_t>(value);
         }

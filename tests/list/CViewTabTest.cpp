@@ -15,7 +15,8 @@ protected:
         page.Create(nullptr);
         page.m_isFiltered = filtered;
         page.m_filter = std::move(filter);
-        page.SetUp(filtered ? u"ColumnWidth2" : u"ColumnWidth", filtered ? u"Sorting2" : u"Sorting1");
+        page.SetUp(filtered ? u"ColumnWidth2" : u"ColumnWidth",
+                   filtered ? u"Sorting2" : u"Sorting1");
         Refill();
     }
     void Refill() { page.FillList(page.ActiveFilter(), page.m_orderBy); }
@@ -27,7 +28,8 @@ protected:
     ui::ListView& list() { return page.List(CViewTab::kListId); }
     std::vector<std::u16string> Column(int column) {
         std::vector<std::u16string> cells;
-        for (int row = 0; row < list().ItemCount(); ++row) cells.push_back(list().ItemText(row, column));
+        for (int row = 0; row < list().ItemCount(); ++row)
+            cells.push_back(list().ItemText(row, column));
         return cells;
     }
     // Selects the rows that show these IDs; the last one gets the mark.
@@ -35,12 +37,14 @@ protected:
         std::vector<int> rows;
         for (const auto& id : ids) {
             auto cells = Column(column::ID);
-            rows.push_back(static_cast<int>(std::find(cells.begin(), cells.end(), id) - cells.begin()));
+            rows.push_back(
+                static_cast<int>(std::find(cells.begin(), cells.end(), id) - cells.begin()));
         }
         list().UserSelect(rows, rows.empty() ? -1 : rows.back());
     }
     void AddTen() {
-        for (int i = 1; i <= 10; ++i) AddEntry(Named(u"F" + PowerClass::IntToText(i), u"L" + PowerClass::IntToText(i)));
+        for (int i = 1; i <= 10; ++i)
+            AddEntry(Named(u"F" + PowerClass::IntToText(i), u"L" + PowerClass::IntToText(i)));
     }
 
     CViewTab page;
@@ -53,14 +57,30 @@ TEST_F(ListPage, SetUpReadsWidthsAndSortOrderFromTheSettings) {
         std::vector<int32_t> expectedWidths;
         std::u16string expectedOrder;
     } cases[] = {
-        {"defaults", u"---", u"000000030", u"Town",
-         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u"LastName"},
-        {"kept", u"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16", u"010000030", u"Town",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, u"Town"},
-        {"short", u"11;x2", u"0x", u"",
-         {11, 2, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u""},
-        {"short options", u"---", u"0", u"Town",
-         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150}, u"LastName"},
+        {"defaults",
+         u"---",
+         u"000000030",
+         u"Town",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u"LastName"},
+        {"kept",
+         u"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16",
+         u"010000030",
+         u"Town",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         u"Town"},
+        {"short",
+         u"11;x2",
+         u"0x",
+         u"",
+         {11, 2, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u""},
+        {"short options",
+         u"---",
+         u"0",
+         u"Town",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u"LastName"},
     };
     page.m_dataFolder = dataFolder();
     page.Create(nullptr);
@@ -83,7 +103,8 @@ TEST_F(ListPage, FillListShowsRowsWidthsAndTheCount) {
     AddEntry(Named(u"Alan", u"Bright"));
     Setting(u"DisplaySettings", u"011111111111111");
     Open();
-    EXPECT_EQ(Column(column::LastName), (std::vector<std::u16string>{u"Bright", u"Hopper", u"Lovelace"}));
+    EXPECT_EQ(Column(column::LastName),
+              (std::vector<std::u16string>{u"Bright", u"Hopper", u"Lovelace"}));
     EXPECT_EQ(Column(column::ID), (std::vector<std::u16string>{u"3", u"1", u"2"}));
     EXPECT_EQ(list().ColumnWidth(0), 0);
     EXPECT_EQ(list().ColumnWidth(14), 150);
@@ -100,9 +121,11 @@ TEST_F(ListPage, FillListShowsRowsWidthsAndTheCount) {
 }
 
 TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
-    AddEntry({u"b", u"x", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"z@x", u"", u""});
+    AddEntry(
+        {u"b", u"x", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"z@x", u"", u""});
     AddEntry({u"a", u"y", u"", u"", u"", u"Bonn", u"", u"", u"", u"", u"", u"", u"a@x", u"", u""});
-    AddEntry({u"c", u"z", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"m@x", u"", u""});
+    AddEntry(
+        {u"c", u"z", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"m@x", u"", u""});
     Open(true, u"Town LIKE 'Berlin'");
     list().UserClickHeading(12);
     EXPECT_EQ(page.m_orderBy, u"EMail");
@@ -116,8 +139,8 @@ TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
 
 TEST_F(ListPage, SortColumnsThatAreNotPlainNamesListNothingAndRunNothing) {
     AddEntry(Named(u"Ada", u"Lovelace"));
-    for (std::u16string_view order : {u"NoSuchColumn", u"LastName; DROP TABLE Addresses",
-                                      u"LastName LIMIT 0"}) {
+    for (std::u16string_view order :
+         {u"NoSuchColumn", u"LastName; DROP TABLE Addresses", u"LastName LIMIT 0"}) {
         page.m_orderBy = order;
         Open();
         page.FillList(u"", order);
@@ -134,7 +157,8 @@ TEST_F(ListPage, EditAndAddRaiseRequests) {
     host.QueueMessage(ui::Answer::Ok);
     page.Item(CViewTab::kEditId).UserClick();
     EXPECT_FALSE(page.m_editRequested);
-    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(90))), std::string::npos);
+    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(90))),
+              std::string::npos);
     list().UserSelect({0, 1}, 0);
     page.Item(CViewTab::kEditId).UserClick();
     EXPECT_TRUE(page.m_editRequested);
@@ -154,9 +178,15 @@ TEST_F(ListPage, RemovalKeepsNumbersOneToN) {
     } cases[] = {
         {"highest", {u"10"}, {u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8", u"L9"}},
         {"third", {u"3"}, {u"L1", u"L2", u"L10", u"L4", u"L5", u"L6", u"L7", u"L8", u"L9"}},
-        {"third and highest", {u"3", u"10"}, {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
-        {"highest and third", {u"10", u"3"}, {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
-        {"first and second", {u"1", u"2"}, {u"L10", u"L9", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+        {"third and highest",
+         {u"3", u"10"},
+         {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+        {"highest and third",
+         {u"10", u"3"},
+         {u"L1", u"L2", u"L9", u"L4", u"L5", u"L6", u"L7", u"L8"}},
+        {"first and second",
+         {u"1", u"2"},
+         {u"L10", u"L9", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}},
     };
     for (const auto& c : cases) {
         std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
@@ -203,8 +233,10 @@ TEST_F(ListPage, RemovalAsksAndReportsWhatItCannotDo) {
 }
 
 TEST_F(ListPage, CopyPutsTheMarkedEntryOnTheClipboard) {
-    AddEntry({u"Ada", u"Lovelace", u"", u"", u"", u"", u"12345", u"", u"", u"555", u"", u"", u"", u"", u""});
-    AddEntry({u"J\u00FCrgen", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"a\r\nb"});
+    AddEntry({u"Ada", u"Lovelace", u"", u"", u"", u"", u"12345", u"", u"", u"555", u"", u"", u"",
+              u"", u""});
+    AddEntry({u"J\u00FCrgen", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
+              u"a\r\nb"});
     Open();
     page.OnColumnClick(column::ID);
     list().UserSelect({0, 1}, 0);
@@ -219,7 +251,8 @@ TEST_F(ListPage, CopyPutsTheMarkedEntryOnTheClipboard) {
     list().UserSelect({}, -1);
     host.QueueMessage(ui::Answer::Ok);
     page.OnCopyEntry();
-    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(525))), std::string::npos);
+    EXPECT_NE(TakeTranscript().back().find(ui::Quoted(page.m_translation.GetText(525))),
+              std::string::npos);
 }
 
 TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
@@ -227,17 +260,17 @@ TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
     auto printed = [&]() {
         std::vector<std::string> lines;
         for (const auto& line : TakeTranscript()) {
-            if (line.rfind("print ", 0) == 0 || line.rfind("dialog print", 0) == 0) lines.push_back(line);
+            if (line.rfind("print ", 0) == 0 || line.rfind("dialog print", 0) == 0)
+                lines.push_back(line);
         }
         return lines;
     };
     // An empty list prints one empty page.
     host.QueuePrint(ui::PrintChoice{ui::kPaperA4});
     page.OnPrintAddresses();
-    EXPECT_EQ(printed(), (std::vector<std::string>{"dialog print -> a4",
-                                                   "print font \"Courier New\" 90",
-                                                   "print begin \"Printing Screen\"",
-                                                   "print page", "print end 1"}));
+    EXPECT_EQ(printed(), (std::vector<std::string>{
+                             "dialog print -> a4", "print font \"Courier New\" 90",
+                             "print begin \"Printing Screen\"", "print page", "print end 1"}));
 
     page.m_settings.m_lineList.assign(60, u"x");
     page.m_settings.m_lineList[1] = std::u16string(200, u'w');

@@ -278,7 +278,8 @@ void HeadlessHost::TrackPopupMenu(const MenuTemplate& menu, Dialog& owner, int, 
     std::string shown = "popup";
     for (const auto& popup : menu.items) {
         for (const auto& item : popup.children) {
-            if (!item.separator) shown += " " + Quoted(item.text);
+            if (!item.separator)
+                shown += " " + Quoted(item.text);
         }
     }
     // Without a queued choice the user looks at the menu and dismisses it; a command chosen
@@ -290,7 +291,8 @@ void HeadlessHost::TrackPopupMenu(const MenuTemplate& menu, Dialog& owner, int, 
     QueuedAnswer answer = Take(Kind::Popup, shown);
     Log(shown + " -> " + answer.label);
     int command = std::get<int>(answer.value);
-    if (command != 0) owner.Command(command);
+    if (command != 0)
+        owner.Command(command);
 }
 
 Rect HeadlessHost::DialogToPixels(const Dialog&, Rect units) const {
