@@ -44,6 +44,13 @@ std::u16string CCorvanaPeoplefileDlg::DataFolder() const {
 }
 
 bool CCorvanaPeoplefileDlg::InitMainWindow() {
+    if (m_started) {
+        // A rebuild (language change, CSV import) destroys the pages: the shown one stores its
+        // state first, as on any page change, so that nothing typed into it is lost.
+        SelectPage(kAllPage);
+        SwitchPage();
+    }
+    SetBackColour(ui::kWhite);
     m_translation.LoadTranslation();
     m_settings.LocateConfigFile();
     TranslateMenuBar();
