@@ -266,6 +266,13 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
     }
     if (command == "close")
         return Window().RequestClose();
+    if (command == "crash") {
+        // The program dies without its shutdown: nothing is stored or encrypted.
+        Window();
+        m_window.reset();
+        m_out << "crash\n";
+        return;
+    }
     if (command == "set" || command == "setting") {
         NeedWords(words, command == "set" ? 3 : 2);
         PowerClass settings;
