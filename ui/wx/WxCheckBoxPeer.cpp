@@ -1,0 +1,77 @@
+#include "ui/wx/WxCheckBoxPeer.h"
+
+#include <wx/checkbox.h>
+#include <wx/textwrapper.h>
+
+#include "ui/wx/WxText.h"
+
+namespace corvana::ui {
+namespace {
+
+// Room the check mark and its gap take before the text.
+constexpr int kMarkWidth = 26;
+
+class LineJoiner : public wxTextWrapper {
+public:
+    wxString Wrapped(wxWindow* window, const wxString& text, int width) {
+        Wrap(window, text, width);
+        return m_text;
+    }
+
+private:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+    wxString m_text;
+};
+
+}  // namespace
+
+WxCheckBoxPeer::WxCheckBoxPeer(Control& control, const WxDialogUnits& units, wxWindow* parent)
+    : WxControlPeer(control, units) {
+    auto* box = new wxCheckBox(parent, wxID_ANY, wxEmptyString);
+    box->Bind(wxEVT_CHECKBOX, &WxCheckBoxPeer::OnClick, this);
+    Adopt(box);
+}
+
+wxCheckBox* WxCheckBoxPeer::box() const {
+    return static_cast<wxCheckBox*>(window());
+}
+
+void WxCheckBoxPeer::ApplyText() {
+    const wxString text = ToWx(control().text());
+    if (!control().HasStyle(kMultiLine)) {
+        box()->SetLabel(text);
+        return;
+    }
+    const int width = PixelRect().GetWidth() - kMarkWidth;
+    box()->SetLabel(LineJoiner().Wrapped(box(), text, width > 0 ? width : -1));
+}
+
+void WxCheckBoxPeer::ApplyGeometry(const wxRect& pixels) {
+    WxControlPeer::ApplyGeometry(pixels);
+    if (control().HasStyle(kMultiLine))
+        ApplyText();
+}
+
+void WxCheckBoxPeer::ApplyOwn(Aspect aspect) {
+    if (aspect == Aspect::Checked)
+        box()->SetValue(control().checked());
+}
+
+void WxCheckBoxPeer::ApplyAllOwn() {
+    ApplyOwn(Aspect::Checked);
+}
+
+void WxCheckBoxPeer::OnClick(wxCommandEvent&) {
+    if (applying())
+        return;
+    if (!Deliver([&] { control().UserClick(); }))
+        return;
+    if (window() && box()->GetValue() != control().checked()) {
+        ApplyingScope scope(*this);
+        box()->SetValue(control().checked());
+    }
+}
+
+}  // namespace corvana::ui

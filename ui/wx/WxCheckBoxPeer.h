@@ -1,0 +1,24 @@
+#pragma once
+// A check box that toggles itself when clicked. A multi-line check box wraps its text at word
+// boundaries to its width, as the original platform's multi-line button does.
+
+#include "ui/wx/WxControlPeer.h"
+
+class wxCheckBox;
+
+namespace corvana::ui {
+
+class WxCheckBoxPeer : public WxControlPeer {
+public:
+    WxCheckBoxPeer(Control& control, const WxDialogUnits& units, wxWindow* parent);
+
+private:
+    void ApplyText() override;
+    void ApplyGeometry(const wxRect& pixels) override;
+    void ApplyOwn(Aspect aspect) override;
+    void ApplyAllOwn() override;
+    void OnClick(wxCommandEvent& event);
+    wxCheckBox* box() const;
+};
+
+}  // namespace corvana::ui

@@ -1,0 +1,131 @@
+#include "ui/wx/WxModalServices.h"
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/colordlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+#include "platform/Text.h"
+#include "ui/wx/WxText.h"
+
+namespace corvana::ui {
+namespace {
+
+long MessageStyle(const MessageRequest& request) {
+    long style = 0;
+    switch (request.buttons) {
+        case Buttons::Ok:
+            style |= wxOK;
+            break;
+        case Buttons::OkCancel:
+            style |= wxOK | wxCANCEL;
+            break;
+        case Buttons::YesNo:
+            style |= wxYES_NO;
+            break;
+    }
+    switch (request.icon) {
+        case Icon::None:
+            style |= wxICON_NONE;
+            break;
+        case Icon::Question:
+            style |= wxICON_QUESTION;
+            break;
+        case Icon::Exclamation:
+            style |= wxICON_EXCLAMATION;
+            break;
+    }
+    return style;
+}
+
+Answer AnswerOf(int result, Buttons buttons) {
+    switch (result) {
+        case wxID_YES:
+            return Answer::Yes;
+        case wxID_NO:
+            return Answer::No;
+        case wxID_OK:
+            return Answer::Ok;
+        case wxID_CANCEL:
+            // A Yes/No box closed without an answer counts as No.
+            return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        default:
+            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+// "description|pattern" pairs; a trailing "|" of the original platform's form ends the list.
+wxString Wildcard(std::u16string_view filter) {
+    wxString wildcard = ToWx(filter);
+    while (wildcard.EndsWith("|"))
+        wildcard.RemoveLast();
+    return wildcard;
+}
+
+}  // namespace
+
+wxWindow* ActiveTopLevel() {
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
+    if (!top && wxTheApp)
+        top = wxTheApp->GetTopWindow();
+    return top && top->IsShown() ? top : nullptr;
+}
+
+WxModalServices::WxModalServices() {
+    m_colours.SetChooseFull(false);
+}
+
+Answer WxModalServices::MessageBox(const MessageRequest& request) {
+    wxMessageDialog box(ActiveTopLevel(), ToWx(request.text), ToWx(request.caption),
+                        MessageStyle(request));
+    return AnswerOf(box.ShowModal(), request.buttons);
+}
+
+std::optional<std::u16string> WxModalServices::AskForFile(const FileRequest& request, long style) {
+    wxFileDialog dialog(ActiveTopLevel(), wxFileSelectorPromptStr, ToWx(request.folder),
+                        ToWx(request.name), Wildcard(request.filter), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return FromWx(dialog.GetPath());
+}
+
+std::optional<std::u16string> WxModalServices::OpenFile(const FileRequest& request) {
+    return AskForFile(request, wxFD_OPEN);
+}
+
+std::optional<std::u16string> WxModalServices::SaveFile(const FileRequest& request) {
+    // The program asks itself before it replaces a file.
+    return AskForFile(request, wxFD_SAVE);
+}
+
+std::optional<std::u16string> WxModalServices::ChooseFolder(std::u16string_view title) {
+    wxDirDialog dialog(ActiveTopLevel(), ToWx(title), wxEmptyString,
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return FromWx(dialog.GetPath());
+}
+
+std::optional<ColourRef> WxModalServices::ChooseColour() {
+    wxColourDialog dialog(ActiveTopLevel(), &m_colours);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    m_colours = dialog.GetColourData();
+    return FromWxColour(m_colours.GetColour());
+}
+
+bool WxModalServices::SetClipboardText(std::string_view bytes) {
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    const bool stored = wxTheClipboard->SetData(new wxTextDataObject(ToWx(WidenCp1252(bytes))));
+    // Other programs can still paste the text after this one has ended.
+    wxTheClipboard->Flush();
+    return stored;
+}
+
+}  // namespace corvana::ui
