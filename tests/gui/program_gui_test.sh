@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a virtual display: a new user adds an entry with real mouse and keyboard
-# input, ends the program with File > Exit, and the entry is in the database file.
+# input, copies it to the clipboard (another program reads it there), ends the program with
+# File > Exit, and the entry is in the database file.
 #   program_gui_test.sh PROGRAM   (run inside xvfb-run)
 set -euo pipefail
 program=${1:?usage: program_gui_test.sh PROGRAM}
@@ -38,6 +39,13 @@ click 262 135   # First Name
 xdotool type --delay 20 "Ada"
 click 712 447   # Save Entry
 click 72 54     # the All Entries tab
+click 100 125   # the entry's row
+click 743 503   # Copy Entry
+copied=$(xclip -o -selection clipboard 2> /dev/null || true)
+if [[ "$copied" != "Ada Lovelace" ]]; then
+    echo "expected the clipboard to hold 'Ada Lovelace', found: '$copied'"
+    exit 1
+fi
 click 19 12     # File
 click 43 190    # Exit
 
