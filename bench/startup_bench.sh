@@ -35,8 +35,17 @@ read -r headless_ms headless_kb < <(measure \
     "'$build/program/corvana-peoplefile-scenario' --home '$work/home' '$work/start.script'")
 wx_line=""
 if [[ -x "$build/bench/startup_wx_driver" ]] && command -v xvfb-run > /dev/null; then
-    read -r wx_ms wx_kb < <(measure "HOME='$work/home' xvfb-run -a '$build/bench/startup_wx_driver' \
-        '$build/program' '$work/data/'")
+    # The driver reports its own time from creating the window to the drawn list (the virtual
+    # display's start is not the program's); peak memory is the driver's.
+    wx_ms=999999999 wx_kb=0
+    for _ in 1 2 3 4 5; do
+        HOME="$work/home" xvfb-run -a /usr/bin/time -f "%M" -o "$work/wx.time" \
+            "$build/bench/startup_wx_driver" "$build/program" "$work/data/" > "$work/wx.out"
+        ms=$(awk '{ printf "%d", $1 }' "$work/wx.out")
+        kb=$(cat "$work/wx.time")
+        ((ms < wx_ms)) && wx_ms=$ms
+        ((kb > wx_kb)) && wx_kb=$kb
+    done
     wx_line=$(awk -v o="$wx_ms" -v c="$cli_ms" -v k="$wx_kb" \
         'BEGIN { printf "  %-30s %8d %10d %8.2f", "wx program under Xvfb", o, k / 1024, o / c }')
 fi
