@@ -109,7 +109,7 @@ void ReportingFileErrors(Action action) {
 
 }  // namespace
 
-COptions::COptions() : ui::Dialog(140) {
+COptions::COptions() : ui::Page(140) {
     On(kProtectionId, ui::Event::Clicked, [this](auto&) { OnPasswordToggle(); });
     On(kReminderId, ui::Event::Clicked, [this](auto&) { OnReminderToggle(); });
     On(kBrowseId, ui::Event::Clicked,
@@ -130,11 +130,6 @@ bool COptions::OnInitDialog() {
     Item(kBrowseId).SetTooltip(m_translation.GetText(kBrowseTooltipText));
     ApplyTexts();
     return true;
-}
-
-void COptions::OnHelp() {
-    if (parent())
-        parent()->PressHelp();
 }
 
 void COptions::ApplyColours() {

@@ -11,11 +11,11 @@
 
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
-#include "ui/Dialog.h"
+#include "ui/Page.h"
 
 namespace corvana {
 
-class COptions : public ui::Dialog {
+class COptions : public ui::Page {
 public:
     static constexpr int kLocationGroupId = 1037;
     static constexpr int kPathLabelId = 1036;
@@ -81,11 +81,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter, Escape and a close request never end a page.
-    void OnOK() override {}
-    void OnCancel() override {}
-    void OnClose() override {}
-    void OnHelp() override;
 
 private:
     void ApplyColours();

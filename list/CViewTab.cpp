@@ -36,7 +36,7 @@ bool IsPlainName(std::u16string_view name) {
 
 }  // namespace
 
-CViewTab::CViewTab() : ui::Dialog(138) {
+CViewTab::CViewTab() : ui::Page(138) {
     On(kAddId, ui::Event::Clicked, [this](auto&) { OnAddEntry(); });
     On(kEditId, ui::Event::Clicked, [this](auto&) { OnEditEntry(); });
     On(kRemoveId, ui::Event::Clicked, [this](auto&) { OnRemoveEntry(); });
@@ -61,11 +61,6 @@ bool CViewTab::OnInitDialog() {
     for (int id : {kAddId, kRemoveId, kEditId})
         Item(id).SetColours(std::nullopt, ui::kWhite, true);
     return true;
-}
-
-void CViewTab::OnHelp() {
-    if (parent())
-        parent()->PressHelp();
 }
 
 void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey) {

@@ -12,11 +12,11 @@
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
 #include "store/AddressRecord.h"
-#include "ui/Dialog.h"
+#include "ui/Page.h"
 
 namespace corvana {
 
-class CViewTab : public ui::Dialog {
+class CViewTab : public ui::Page {
 public:
     static constexpr int kListId = 1001;
     static constexpr int kAddId = 1005;
@@ -67,11 +67,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter, Escape and a close request never end a page.
-    void OnOK() override {}
-    void OnCancel() override {}
-    void OnClose() override {}
-    void OnHelp() override;
     void OnContextMenu(int x, int y) override { OnListContextMenu(x, y); }
 
 private:

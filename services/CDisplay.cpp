@@ -37,7 +37,7 @@ constexpr int kTransparentIds[] = {CDisplay::kColumnsGroupId,    CDisplay::kMore
 
 }  // namespace
 
-CDisplay::CDisplay() : ui::Dialog(158) {
+CDisplay::CDisplay() : ui::Page(158) {
     On(kSelectAllId, ui::Event::Clicked, [this](auto&) { OnSelectAll(); });
     On(kSelectNoneId, ui::Event::Clicked, [this](auto&) { OnSelectNone(); });
     On(kBackgroundId, ui::Event::Clicked, [this](auto&) { OnBackgroundColor(); });
@@ -57,11 +57,6 @@ bool CDisplay::OnInitDialog() {
     ApplyTooltips();
     ApplyTexts();
     return true;
-}
-
-void CDisplay::OnHelp() {
-    if (parent())
-        parent()->PressHelp();
 }
 
 void CDisplay::ApplyColours() {

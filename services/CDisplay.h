@@ -10,11 +10,11 @@
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
 #include "services/RgbColour.h"
-#include "ui/Dialog.h"
+#include "ui/Page.h"
 
 namespace corvana {
 
-class CDisplay : public ui::Dialog {
+class CDisplay : public ui::Page {
 public:
     static constexpr int kColumnsGroupId = 1059;
     static constexpr int kColumnTreeId = 1062;
@@ -62,11 +62,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter, Escape and a close request never end a page.
-    void OnOK() override {}
-    void OnCancel() override {}
-    void OnClose() override {}
-    void OnHelp() override;
 
 private:
     void ApplyColours();

@@ -25,7 +25,7 @@ std::u16string LikePrefix(int column) {
 
 }  // namespace
 
-CSearchAddEditTab::CSearchAddEditTab() : ui::Dialog(139) {
+CSearchAddEditTab::CSearchAddEditTab() : ui::Page(139) {
     On(kEntryNumberId, ui::Event::TextChanged, [this](auto&) { OnEntryNumberChanged(); });
     On(kAddNewId, ui::Event::Clicked, [this](auto&) { OnAddNew(); });
     On(kSearchId, ui::Event::Clicked, [this](auto&) { OnSearch(); });
@@ -42,11 +42,6 @@ bool CSearchAddEditTab::OnInitDialog() {
         control->SetColours(std::nullopt, ui::kWhite, label || control->id() == kSearchId);
     }
     return true;
-}
-
-void CSearchAddEditTab::OnHelp() {
-    if (parent())
-        parent()->PressHelp();
 }
 
 AddressTexts CSearchAddEditTab::FieldTexts() const {

@@ -10,11 +10,11 @@
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
 #include "store/AddressRecord.h"
-#include "ui/Dialog.h"
+#include "ui/Page.h"
 
 namespace corvana {
 
-class CSearchAddEditTab : public ui::Dialog {
+class CSearchAddEditTab : public ui::Page {
 public:
     // The fifteen edit fields in column order (FirstName .. MoreInfo).
     static constexpr std::array<int, kTextFieldCount> kFieldIds = {
@@ -64,11 +64,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter, Escape and a close request never end a page.
-    void OnOK() override {}
-    void OnCancel() override {}
-    void OnClose() override {}
-    void OnHelp() override;
 
 private:
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -277,60 +278,15 @@ bool SQLite3PowerClass::Delete(std::u16string_view path, std::u16string_view tab
                          orderBy);
 }
 
-TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
-                                                   const std::vector<AddressTexts>& records,
-                                                   int32_t firstId) {
+TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
+                                                   const std::function<bool()>& body) {
     ConnectionScope scope(*this);
     if (!Open(path, DatabaseAccess::ReadWrite))
         return TransactionResult::Unreachable;
     const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
     if (begun == Outcome::Unreachable)
         return TransactionResult::Unreachable;
-    bool ok = begun == Outcome::Done;
-    sqlite3_stmt* prepared = nullptr;
-    if (ok) {
-        ok = sqlite3_prepare_v2(m_db,
-                                "INSERT INTO Addresses (FirstName,LastName,Company,Address1,"
-                                "Address2,Town,ZIP,StateProvince,Country,Phone,Fax,Mobile,EMail,"
-                                "Website,MoreInfo,ID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
-                                -1, &prepared, nullptr) == SQLITE_OK;
-    }
-    StatementPtr insert(prepared);
-    int64_t id = firstId;
-    for (size_t r = 0; ok && r < records.size(); ++r, ++id) {
-        for (int c = 0; c < kTextFieldCount; ++c) {
-            const std::string bytes = StoredBytes(records[r][c]);
-            sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
-                              SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_int64(insert.get(), kColumnCount, id);
-        ok = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;
-        sqlite3_reset(insert.get());
-    }
-    insert.reset();
-    if (ok)
-        ok = Execute(u"COMMIT;", Rows::Discard) == Outcome::Done;
-    if (ok)
-        return TransactionResult::Committed;
-    if (sqlite3_get_autocommit(m_db) == 0)
-        (void)Execute(u"ROLLBACK;", Rows::Discard);
-    return TransactionResult::RolledBack;
-}
-
-TransactionResult SQLite3PowerClass::RunInTransaction(
-    std::u16string_view path, const std::vector<std::u16string>& statements) {
-    ConnectionScope scope(*this);
-    if (!Open(path, DatabaseAccess::ReadWrite))
-        return TransactionResult::Unreachable;
-    const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
-    if (begun == Outcome::Unreachable)
-        return TransactionResult::Unreachable;
-    bool ok = begun == Outcome::Done;
-    sqlite3_set_authorizer(m_db, &DenyTransactionControl, nullptr);
-    for (size_t i = 0; ok && i < statements.size(); ++i) {
-        ok = Execute(statements[i], Rows::Discard) == Outcome::Done;
-    }
-    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    bool ok = begun == Outcome::Done && body();
     if (ok)
         ok = Execute(u"COMMIT;", Rows::Discard) == Outcome::Done;
     if (ok)
@@ -340,6 +296,51 @@ TransactionResult SQLite3PowerClass::RunInTransaction(
     if (sqlite3_get_autocommit(m_db) == 0)
         (void)Execute(u"ROLLBACK;", Rows::Discard);
     return TransactionResult::RolledBack;
+}
+
+TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
+                                                   const std::vector<AddressTexts>& records,
+                                                   int32_t firstId) {
+    return InTransaction(path, [&] {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "INSERT INTO Addresses (FirstName,LastName,Company,Address1,"
+                               "Address2,Town,ZIP,StateProvince,Country,Phone,Fax,Mobile,EMail,"
+                               "Website,MoreInfo,ID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                               -1, &prepared, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(prepared);
+            return false;
+        }
+        StatementPtr insert(prepared);
+        int64_t id = firstId;
+        for (const auto& record : records) {
+            for (int c = 0; c < kTextFieldCount; ++c) {
+                const std::string bytes = StoredBytes(record[c]);
+                sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
+                                  SQLITE_TRANSIENT);
+            }
+            sqlite3_bind_int64(insert.get(), kColumnCount, id);
+            const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;
+            sqlite3_reset(insert.get());
+            if (!inserted)
+                return false;
+            ++id;
+        }
+        return true;
+    });
+}
+
+TransactionResult SQLite3PowerClass::RunInTransaction(
+    std::u16string_view path, const std::vector<std::u16string>& statements) {
+    return InTransaction(path, [&] {
+        sqlite3_set_authorizer(m_db, &DenyTransactionControl, nullptr);
+        bool ok = true;
+        for (size_t i = 0; ok && i < statements.size(); ++i) {
+            ok = Execute(statements[i], Rows::Discard) == Outcome::Done;
+        }
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        return ok;
+    });
 }
 
 }  // namespace corvana

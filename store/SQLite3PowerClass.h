@@ -15,6 +15,7 @@
 // statement, or with a NUL byte, is rejected as a whole and nothing of it runs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,9 @@ private:
     // rejects it. Sets refused when SQLite refuses the file itself as a database.
     sqlite3_stmt* Prepare(std::u16string_view statement, bool& refused);
     Outcome Execute(std::u16string_view statement, Rows rows);
+    // Runs body between BEGIN IMMEDIATE and COMMIT on a fresh connection to path; body's false (or
+    // a failing COMMIT) rolls everything back.
+    TransactionResult InTransaction(std::u16string_view path, const std::function<bool()>& body);
     bool RunWithReread(std::u16string_view path, std::u16string_view table,
                        std::u16string_view statement, std::u16string_view orderBy);
 
