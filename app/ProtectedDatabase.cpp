@@ -16,6 +16,11 @@ constexpr int32_t kBadHeaderText = 450;
 constexpr int32_t kLeftoverPlainText = 870;
 constexpr int32_t kEncryptFailedText = 875;
 
+// The password the options page holds and the close encrypts with.
+std::u16string StoredPassword(const PowerClass& settings) {
+    return PowerClass::Unscramble(settings.ReadSetting(u"Options2"), COptions::kPasswordKey);
+}
+
 }  // namespace
 
 bool CCorvanaPeoplefileDlg::ProtectedStart() {
@@ -27,7 +32,15 @@ bool CCorvanaPeoplefileDlg::ProtectedStart() {
     const std::u16string plain = encrypted.substr(0, encrypted.size() - kEncryptedSuffix.size());
     const std::u16string& password = m_passwordPrompt.m_password;
     if (!m_settings.FileExists(encrypted)) {
-        ShowMessage(m_translation, kEncryptedMissingText);
+        // Protection was switched on, but the program ended before a close had encrypted the
+        // database for the first time: the plain file holds everything. It is used with the
+        // password that the next close encrypts it with.
+        const bool neverEncrypted = m_settings.FileExists(plain);
+        if (neverEncrypted && password == StoredPassword(m_settings)) {
+            ShowMessage(m_translation, kLeftoverPlainText, ui::Buttons::Ok, ui::Icon::Exclamation);
+            return true;
+        }
+        ShowMessage(m_translation, neverEncrypted ? kWrongPasswordText : kEncryptedMissingText);
         EndDialog(ui::kIdCancel);
         return false;
     }

@@ -176,39 +176,29 @@ void CViewTab::OnColumnClick(int column) {
     FillList(ActiveFilter(), m_orderBy);
 }
 
-bool CViewTab::RemoveEntry(int32_t id) {
+bool CViewTab::RemoveEntries(std::vector<int32_t> ids) {
+    if (ids.empty())
+        return true;
     SQLite3PowerClass store;
     if (!store.CountRows(DatabasePath(), kAddressTable))
         return false;
-    const int32_t rowCount = store.m_rowCount;
-    std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " + IdEqualsQuoted(id) +
-                                              u";"};
-    Renumbering moved{0, 0};
-    if (id >= 1 && id <= rowCount) {
-        if (auto renumbering = RenumberAfterRemoval(id, rowCount - 1))
-            moved = *renumbering;
-    }
-    if (moved.fromId != 0) {
-        statements.push_back(u"UPDATE Addresses SET " + moved.SetText() + u" WHERE " +
-                             moved.WhereText() + u";");
-    }
-    const TransactionResult result = store.RunInTransaction(DatabasePath(), statements);
-    if (result == TransactionResult::Unreachable)
-        return false;
-    // Rolled back: nothing changed, and the list is refilled from the database afterwards.
-    if (result != TransactionResult::Committed)
-        return true;
-    if (moved.fromId != 0) {
-        // A row still selected for removal may show the moved entry's old number.
-        ui::ListView& list = Rows();
-        const std::u16string oldId = PowerClass::IntToText(moved.fromId);
-        for (int row = 0; row < list.ItemCount(); ++row) {
-            if (list.ItemText(row, column::ID) == oldId) {
-                list.SetItemText(row, column::ID, PowerClass::IntToText(moved.toId));
-            }
+    // The entries are numbered 1..rowCount, so an ID in that range names one entry.
+    int32_t rowCount = store.m_rowCount;
+    std::vector<std::u16string> statements;
+    for (auto id = ids.begin(); id != ids.end(); ++id) {
+        statements.push_back(u"DELETE FROM Addresses WHERE " + IdEqualsQuoted(*id) + u";");
+        if (*id < 1 || *id > rowCount)
+            continue;
+        rowCount -= 1;
+        if (const auto moved = RenumberAfterRemoval(*id, rowCount)) {
+            statements.push_back(u"UPDATE Addresses SET " + moved->SetText() + u" WHERE " +
+                                 moved->WhereText() + u";");
+            // An entry still to be removed may be the one that moved.
+            std::replace(id + 1, ids.end(), moved->fromId, moved->toId);
         }
     }
-    return true;
+    // Rolled back: nothing changed, and the list is refilled from the database afterwards.
+    return store.RunInTransaction(DatabasePath(), statements) != TransactionResult::Unreachable;
 }
 
 void CViewTab::OnRemoveEntry() {
@@ -226,12 +216,11 @@ void CViewTab::OnRemoveEntry() {
                     ui::Icon::Exclamation) != ui::Answer::Yes) {
         return;
     }
-    for (int row = list.NextSelected(); row >= 0; row = list.NextSelected()) {
-        const int32_t id = PowerClass::DigitsToInt(list.ItemText(row, column::ID));
-        if (!RemoveEntry(id))
-            ShowMessage(m_translation, kOpenFailedText);
-        list.DeleteItem(row);
-    }
+    std::vector<int32_t> ids;
+    for (int row = list.NextSelected(); row >= 0; row = list.NextSelected(row))
+        ids.push_back(PowerClass::DigitsToInt(list.ItemText(row, column::ID)));
+    if (!RemoveEntries(std::move(ids)))
+        ShowMessage(m_translation, kOpenFailedText);
     m_entriesChanged = true;
     FillList(ActiveFilter(), m_orderBy);
 }

@@ -73,9 +73,10 @@ private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void ApplyColumnWidths();
-    // Removes one entry and gives the last entry its number, in one transaction. False when the
-    // database could not be reached.
-    bool RemoveEntry(int32_t id);
+    // Removes the entries one after the other, each time giving the last entry the removed
+    // one's number, all in one transaction: a crash leaves all of them or none removed. False
+    // when the database could not be reached.
+    bool RemoveEntries(std::vector<int32_t> ids);
 };
 
 }  // namespace corvana

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FaultHook.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 
@@ -23,6 +24,15 @@ void SyncFolderOf(const std::string& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The name mkostemp gives the temporary file of a target named name.
+bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
+    constexpr std::string_view kSuffix = ".tmp-";
+    constexpr size_t kRandomPart = 6;
+    return candidate.size() == name.size() + kSuffix.size() + kRandomPart &&
+           candidate.starts_with(name) &&
+           candidate.compare(name.size(), kSuffix.size(), kSuffix) == 0;
 }
 
 }  // namespace
@@ -65,13 +75,14 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(m_fd, data, left);
+        ssize_t written = ::write(m_fd, data, fault_hook::WritableBytes(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             m_failed = true;
             return false;
         }
+        fault_hook::Written(static_cast<size_t>(written));
         data += written;
         left -= static_cast<size_t>(written);
     }
@@ -86,10 +97,13 @@ bool AtomicFileWriter::Commit() {
     bool synced = ::fsync(m_fd) == 0;
     bool closed = ::close(m_fd) == 0;
     m_fd = -1;
+    if (synced && closed)
+        fault_hook::BeforeRename();
     if (!synced || !closed || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         Abandon();
         return false;
     }
+    fault_hook::AfterRename();
     m_temporary.clear();
     m_committed = true;
     SyncFolderOf(m_target);
@@ -98,6 +112,20 @@ bool AtomicFileWriter::Commit() {
 
 std::u16string AtomicFileWriter::TemporaryPath() const {
     return FromUtf8(m_temporary);
+}
+
+void RemoveAbandonedTemporaries(std::u16string_view target) {
+    const std::filesystem::path path(ToUtf8(target));
+    const std::string name = path.filename().string();
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (IsTemporaryOf(entry->path().filename().string(), name))
+            ::unlink(entry->path().c_str());
+    }
 }
 
 FileReader::FileReader(std::u16string_view path) {

@@ -40,6 +40,11 @@ private:
     bool m_committed = false;
 };
 
+// Deletes the temporary files that writers of target left behind because their process died
+// before the commit (target's name followed by ".tmp-" and six characters). A writer of target
+// that is still running loses its temporary file and fails its commit.
+void RemoveAbandonedTemporaries(std::u16string_view target);
+
 // Reads a file in pieces (for files too large to hold twice in memory).
 class FileReader {
 public:

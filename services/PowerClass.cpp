@@ -91,12 +91,20 @@ std::u16string PowerClass::ReadSetting(std::u16string_view key) const {
 void PowerClass::WriteSetting(std::u16string_view key, std::u16string_view value) const {
     const std::u16string path = SettingsPath();
     auto lines = ReadTextLines(path);
+    // A value is one line of the file: a line break in it would make the rest of the value a
+    // line of its own and shift every key and value after it.
+    std::u16string line(value);
+    for (char16_t& character : line) {
+        const char16_t low8 = character & 0xFF;
+        if (low8 == u'\r' || low8 == u'\n')
+            character = u' ';
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] != key)
             continue;
         if (i + 1 == lines.size())
             throw FileError(FileError::Kind::InvalidArgument, path);
-        lines[i + 1] = value;
+        lines[i + 1] = line;
     }
     WriteTextLines(path, lines);
 }

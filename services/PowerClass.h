@@ -42,7 +42,8 @@ public:
     std::u16string ReadSetting(std::u16string_view key) const;
     // Replaces the value line of every occurrence of key and rewrites the file atomically. An
     // absent key changes nothing; a key on the last line abandons the write (FileError) and
-    // leaves the file as it was.
+    // leaves the file as it was. The value stays on its line: each character whose 8-bit form
+    // is a line break (CR or LF) is written as a blank.
     void WriteSetting(std::u16string_view key, std::u16string_view value) const;
 
     // Registry.

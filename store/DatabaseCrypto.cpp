@@ -186,6 +186,9 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
                                      std::u16string_view password) {
     if (password.empty())
         return Result::EmptyPassword;
+    // A run killed while it decrypted left the entries unencrypted beside the encrypted file.
+    RemoveAbandonedTemporaries(plainPath);
+    RemoveAbandonedTemporaries(encryptedPath);
     {
         FileReader plain(plainPath);
         if (const Result opened = OpenResult(plain, plainPath); opened != Result::Ok) {

@@ -65,8 +65,10 @@ enum class DatabaseCryptoResult {
                                                    std::u16string_view password);
 
 // Replaces encryptedPath with the encrypted form of the plain file and then deletes the plain
-// file. A missing or unreadable plain file leaves an existing encrypted file as it was. Results:
-// Ok, EmptyPassword, Missing, Unreadable, WriteFailed, PlainFileKept.
+// file. A missing or unreadable plain file leaves an existing encrypted file as it was. First it
+// deletes the temporary files that runs killed while writing either file left beside them (a
+// decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,
+// WriteFailed, PlainFileKept.
 [[nodiscard]] DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
                                                    std::u16string_view encryptedPath,
                                                    std::u16string_view password);

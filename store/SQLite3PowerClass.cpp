@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -56,6 +57,23 @@ std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
     return text;
 }
 
+// A file opened only for reading, as an immutable URI: SQLite then takes no locks and creates
+// nothing beside it (a database in write-ahead-log mode otherwise gets -wal and -shm files beside
+// it even on a read-only connection, and they stay there).
+std::string ImmutableUri(std::string_view file) {
+    std::string uri = file.starts_with('/') ? "file://" : "file:";
+    for (const char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // The bytes a quoted literal of the text would store: see SqlQuoted.
 std::string StoredBytes(std::u16string_view text) {
     std::string bytes = NarrowLow8(text);
@@ -86,16 +104,25 @@ bool SQLite3PowerClass::Open(std::u16string_view path, DatabaseAccess access) {
     if (!m_power.FileExists(path))
         return false;
     std::string file = ToUtf8(path);
-    // This SQLite reads names that start with "file:" as URIs; "./" keeps such a (relative)
-    // name a plain file name.
-    if (file.starts_with("file:"))
-        file.insert(0, "./");
     // No SQLITE_OPEN_CREATE: a file that vanished since the check is not created again.
     // NOMUTEX: the connection lives inside one call on one thread, so SQLite need not lock it
     // around every column read.
-    const int flags =
-        (access == DatabaseAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-        SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    // A log that SQLite left beside a file holds part of its contents, which only a normal open
+    // reads; without one, reading must not put anything beside the file.
+    const bool immutable = access == DatabaseAccess::ReadOnly &&
+                           !m_power.FileExists(std::u16string(path) + u"-wal") &&
+                           !m_power.FileExists(std::u16string(path) + u"-journal");
+    if (immutable) {
+        file = ImmutableUri(file);
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    } else {
+        // This SQLite reads names that start with "file:" as URIs; "./" keeps such a (relative)
+        // name a plain file name.
+        if (file.starts_with("file:"))
+            file.insert(0, "./");
+        flags |= access == DatabaseAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    }
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         Close();  // a failed open still hands out a handle that must be closed
         return false;

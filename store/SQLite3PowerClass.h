@@ -29,7 +29,8 @@ struct sqlite3_stmt;
 namespace corvana {
 
 // How Select opens the file. ReadOnly is for files the program only reads (an import source):
-// SQLite then never writes to them, not even a journal.
+// SQLite then never writes to them, not even a journal, and leaves nothing beside them (unless
+// a -wal or -journal file already lies beside one: then it is read as SQLite reads a log).
 enum class DatabaseAccess { ReadWrite, ReadOnly };
 
 // What RunInTransaction did.

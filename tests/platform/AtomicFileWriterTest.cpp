@@ -64,6 +64,24 @@ TEST_F(AtomicWrite, MissingFolderFailsCleanly) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+TEST_F(AtomicWrite, AbandonedTemporariesOfTheTargetAreRemovedAndNothingElse) {
+    const auto folder = platform.home() / "data";
+    const std::string kept[] = {"file.bin",
+                                "file.bin.tmp-abc",
+                                "file.bin.tmp-abcdefg",
+                                "other.bin.tmp-Ab12Cd",
+                                "file.bin.old-Ab12Cd",
+                                "xfile.bin.tmp-Ab12Cd"};
+    for (const auto& name : kept)
+        WriteBytes(folder / name, name);
+    WriteBytes(folder / "file.bin.tmp-Ab12Cd", "left by a killed writer");
+    WriteBytes(folder / "file.bin.tmp-zz9ZZ9", "and by another one");
+    RemoveAbandonedTemporaries(U16(folder / "file.bin"));
+    for (const auto& name : kept)
+        EXPECT_EQ(ReadBytes(folder / name), name);
+    EXPECT_EQ(FilesIn(folder), std::size(kept));
+}
+
 TEST_F(AtomicWrite, CopyCreatesFoldersAndTrashKeepsTheFile) {
     auto source = platform.home() / "a.txt";
     WriteBytes(source, "abc");

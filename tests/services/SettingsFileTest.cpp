@@ -39,6 +39,15 @@ TEST_F(SettingsFile, WritesEveryOccurrenceAndEndsEveryLineWithCrLf) {
     EXPECT_EQ(ReadBytes(file()), "Path\r\nn\xFCw\r\nPath\r\nn\xFCw\r\nOther\r\nx\r\n");
 }
 
+TEST_F(SettingsFile, LineBreaksInAValueAreWrittenAsBlanks) {
+    // Written as they are, the rest of the value would become a key line ("Path") of its own.
+    WriteBytes(file(), "SearchTerm\nold\nPath\n/data/\n");
+    power.WriteSetting(u"SearchTerm", u"a\r\nPath\n/elsewhere/\u010A\u010D.");
+    EXPECT_EQ(ReadBytes(file()), "SearchTerm\r\na  Path /elsewhere/  .\r\nPath\r\n/data/\r\n");
+    EXPECT_EQ(power.ReadSetting(u"Path"), u"/data/");
+    EXPECT_EQ(power.ReadSetting(u"SearchTerm"), u"a  Path /elsewhere/  .");
+}
+
 TEST_F(SettingsFile, ValueEqualToTheKeyIsComparedAgain) {
     // The new value line is compared with the key in turn, so the replacement runs on to the
     // last line, which abandons the write.

@@ -563,6 +563,48 @@ TEST_F(SQLite3PowerClassTest, ReadOnlySelectReadsWithoutWriting) {
     EXPECT_EQ(sql.m_rowCount, 1);
 }
 
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SQLite3PowerClassTest, ReadOnlySelectPutsNothingBesideAWriteAheadLogDatabase) {
+    // An import source in write-ahead-log mode, under a name with the characters a URI escapes.
+    AddEntries(2);
+    const fs::path source = dataFolder / "import" / "100% #1?.sqlite";
+    fs::create_directories(source.parent_path());
+    fs::copy_file(DbFile(), source);
+    RawDatabase(source).Exec("PRAGMA journal_mode=WAL;");
+    ASSERT_EQ(Names(source.parent_path()), std::vector<std::string>{"100% #1?.sqlite"});
+    const std::string before = ReadBytes(source);
+
+    SQLite3PowerClass sql;
+    ASSERT_TRUE(sql.Select(U16(source), u"Addresses", u"", u"ID", DatabaseAccess::ReadOnly));
+    EXPECT_EQ(Column(sql, column::LastName), (std::vector<std::u16string>{u"Last1", u"Last2"}));
+    EXPECT_EQ(Names(source.parent_path()), std::vector<std::string>{"100% #1?.sqlite"});
+    EXPECT_EQ(ReadBytes(source), before);
+}
+
+TEST_F(SQLite3PowerClassTest, ReadOnlySelectReadsTheLogLeftBesideADatabase) {
+    // A copy of a database whose newest entry is still only in its write-ahead log.
+    AddEntries(1);
+    const fs::path copy = dataFolder / "copy.sqlite";
+    {
+        RawDatabase live(DbFile());
+        live.Exec("PRAGMA journal_mode=WAL;");
+        live.Exec("PRAGMA wal_autocheckpoint=0;");
+        live.Exec("INSERT INTO Addresses (LastName, ID) VALUES ('Logged', 2);");
+        fs::copy_file(DbFile(), copy);
+        fs::copy_file(fs::path(DbFile()) += "-wal", fs::path(copy) += "-wal");
+    }
+    SQLite3PowerClass sql;
+    ASSERT_TRUE(sql.Select(U16(copy), u"Addresses", u"", u"ID", DatabaseAccess::ReadOnly));
+    EXPECT_EQ(Column(sql, column::LastName), (std::vector<std::u16string>{u"Last1", u"Logged"}));
+}
+
 TEST_F(SQLite3PowerClassTest, PathsOutsideAscii) {
     const fs::path koeln = dataHome() / ToUtf8(u"K\u00F6ln \u20AC") / "";
     fs::create_directories(koeln);
