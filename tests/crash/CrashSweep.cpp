@@ -244,39 +244,39 @@ std::vector<fs::path> LeftoverTemporaries(const fs::path& root) {
     return found;
 }
 
-SweepResult Sweep(const SweepSpec& spec) {
+SweepResult Sweep(const SweepPlan& plan) {
     SweepResult result;
-    const FolderSnapshot snapshot(spec.root, spec.skip);
-    for (StateCheck* check : spec.checks)
+    const FolderSnapshot snapshot(plan.root, plan.skip);
+    for (StateCheck* check : plan.checks)
         check->CaptureBefore();
-    if (const Verdict untouched = Judge(spec.checks); untouched.found != Verdict::Found::Before)
+    if (const Verdict untouched = Judge(plan.checks); untouched.found != Verdict::Found::Before)
         result.failures.push_back("the state before is not judged as before: " + untouched.detail);
     snapshot.Restore();
 
-    const ChildEnd complete = RunInChild(spec.operation, std::nullopt);
+    const ChildEnd complete = RunInChild(plan.operation, std::nullopt);
     if (complete.exitCode != 0) {
         result.failures.push_back("the complete run failed: " + complete.Describe());
-        PrintSummary(spec.name, result);
+        PrintSummary(plan.name, result);
         return result;
     }
     result.counts = complete.counts;
-    for (StateCheck* check : spec.checks)
+    for (StateCheck* check : plan.checks)
         check->CaptureAfter();
-    if (const Verdict done = Judge(spec.checks); done.found != Verdict::Found::After)
+    if (const Verdict done = Judge(plan.checks); done.found != Verdict::Found::After)
         result.failures.push_back("the state after is not judged as after: " + done.detail);
     snapshot.Restore();
 
-    for (const KillPoint& point : ChooseKillPoints(result.counts, spec.spread)) {
+    for (const KillPoint& point : ChooseKillPoints(result.counts, plan.spread)) {
         ++result.points;
-        const ChildEnd end = RunInChild(spec.operation, point);
+        const ChildEnd end = RunInChild(plan.operation, point);
         if (!end.killed)
             result.failures.push_back(point.Name() +
                                       ": the child was not killed: " + end.Describe());
-        result.leftoverTemporaries += LeftoverTemporaries(spec.root).size();
-        Tally(result, point.Name(), Judge(spec.checks));
+        result.leftoverTemporaries += LeftoverTemporaries(plan.root).size();
+        Tally(result, point.Name(), Judge(plan.checks));
         snapshot.Restore();
     }
-    PrintSummary(spec.name, result);
+    PrintSummary(plan.name, result);
     return result;
 }
 

@@ -77,7 +77,7 @@ public:
     virtual Verdict Inspect() = 0;
 };
 
-struct SweepSpec {
+struct SweepPlan {
     std::string name;
     std::filesystem::path root;  // every file the operation may touch lies below it
     std::filesystem::path skip;  // except this folder, which it never changes
@@ -97,6 +97,6 @@ struct SweepResult {
 };
 
 // Runs the sweep and prints its summary line.
-SweepResult Sweep(const SweepSpec& spec);
+SweepResult Sweep(const SweepPlan& plan);
 
 }  // namespace corvana::crash
