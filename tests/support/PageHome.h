@@ -7,27 +7,18 @@
 
 #include "store/AddressRecord.h"
 #include "store/SQLite3PowerClass.h"
-#include "support/TestHome.h"
-#include "ui/headless/HeadlessHost.h"
+#include "support/ServicesPageHome.h"
 
 namespace corvana::testing {
 
-class PageHome : public TestHome {
+class PageHome : public ServicesPageHome {
 protected:
-    ui::HeadlessHost host;
-    ui::ScopedHost installedHost{host};
-
     void SetUp() override {
-        Deliver("config.ini");
-        Deliver("corvana_peoplefiletrl.ini");
+        ServicesPageHome::SetUp();
         Deliver("tessalynx_corvana_peoplefile.sqlite");
         std::filesystem::create_directories(dataFolderPath());
         std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
                                    dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite");
-        // English texts, whatever the machine's language.
-        PowerClass settings;
-        settings.LocateConfigFile();
-        settings.WriteSetting(u"Language", u"[1033]");
     }
 
     std::filesystem::path dataFolderPath() const { return platform.home() / "data"; }
@@ -60,15 +51,6 @@ protected:
         }
         return records;
     }
-    // The transcript lines of the messages shown so far, then forgets them.
-    std::vector<std::string> TakeTranscript() {
-        std::vector<std::string> lines(host.transcript().begin() + m_seen, host.transcript().end());
-        m_seen = host.transcript().size();
-        return lines;
-    }
-
-private:
-    size_t m_seen = 0;
 };
 
 }  // namespace corvana::testing
