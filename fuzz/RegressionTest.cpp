@@ -1,6 +1,6 @@
 // Feeds every stored input of each fuzz target (its starting inputs in corpus/<target>/ and the
-// inputs that once broke it in regressions/<target>/) through the target's check, in a fresh
-// environment per target. A broken property fails the test with the input's name.
+// inputs that once broke it in regressions/<target>/) through the target's check, each in a
+// fresh environment. A broken property fails the test with the input's name.
 
 #include <gtest/gtest.h>
 
@@ -62,10 +62,10 @@ TEST_P(StoredInputsPass, ThroughTheCheck) {
     const Target& target = GetParam();
     const auto files = StoredInputs(target.name);
     ASSERT_FALSE(files.empty()) << "no stored inputs for " << target.name;
-    FuzzEnvironment environment;
     ScopedFailureHandler throwing(
         [](const std::string& message) { throw BrokenProperty(message); });
     for (const auto& file : files) {
+        FuzzEnvironment environment;  // each input starts afresh, whatever the last one left
         const std::string bytes = FileBytes(file).value_or("");
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         try {
