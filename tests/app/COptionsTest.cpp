@@ -15,15 +15,7 @@ using testing::WriteBytes;
 
 constexpr char kDatabaseName[] = "tessalynx_corvana_peoplefile.sqlite";
 
-// The window that owns a page; counts the help requests it is passed.
-class Owner : public ui::Dialog {
-public:
-    Owner() : ui::Dialog(102) {}
-    int helpRequests = 0;
-
-protected:
-    void OnHelp() override { ++helpRequests; }
-};
+using testing::Owner;
 
 class OptionsPage : public testing::ServicesPageHome {
 protected:

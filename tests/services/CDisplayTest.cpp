@@ -10,15 +10,7 @@ namespace {
 
 using Page = CDisplay;
 
-// The window that owns a page; counts the help requests it is passed.
-class Owner : public ui::Dialog {
-public:
-    Owner() : ui::Dialog(102) {}
-    int helpRequests = 0;
-
-protected:
-    void OnHelp() override { ++helpRequests; }
-};
+using testing::Owner;
 
 class DisplayPage : public testing::ServicesPageHome {
 protected:

@@ -7,9 +7,20 @@
 
 #include "services/PowerClass.h"
 #include "support/TestHome.h"
+#include "ui/Dialog.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace corvana::testing {
+
+// The window that owns a page; counts the help requests it is passed.
+class Owner : public ui::Dialog {
+public:
+    Owner() : ui::Dialog(102) {}
+    int helpRequests = 0;
+
+protected:
+    void OnHelp() override { ++helpRequests; }
+};
 
 class ServicesPageHome : public TestHome {
 protected:
