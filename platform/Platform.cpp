@@ -91,6 +91,11 @@ bool Platform::IsFolder(std::u16string_view path) const {
     return ::stat(ToUtf8(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool Platform::IsRegularFile(std::u16string_view path) const {
+    struct stat status;
+    return ::lstat(ToUtf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool Platform::CreateFolder(std::u16string_view path) const {
     return ::mkdir(ToUtf8(path).c_str(), 0755) == 0;
 }

@@ -72,6 +72,8 @@ public:
     // Files. Paths are UTF-16 here and UTF-8 on the file system.
     bool PathExists(std::u16string_view path) const;
     bool IsFolder(std::u16string_view path) const;
+    // A regular file itself: false for a folder, a symbolic link (wherever it points) or nothing.
+    bool IsRegularFile(std::u16string_view path) const;
     bool CreateFolder(std::u16string_view path) const;
     // Copies one file; target is the full target path. Creates missing folders of the target.
     // Replaces the target atomically. False when nothing was copied.

@@ -81,8 +81,22 @@ std::string ImmutableUri(std::string_view path) {
     return uri + "?immutable=1";
 }
 
+bool HasAddressesTable(sqlite3* database) {
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(database,
+                           "SELECT 1 FROM sqlite_master WHERE type='table' AND name='Addresses';",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        found = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+enum class Require { Anything, AddressesTable };
+
 // Opened read-only: the check never creates or changes a file.
-bool PassesQuickCheck(std::u16string_view path) {
+bool PassesQuickCheck(std::u16string_view path, Require require = Require::Anything) {
     sqlite3* database = nullptr;
     bool sound = false;
     if (sqlite3_open_v2(ImmutableUri(ToUtf8(path)).c_str(), &database,
@@ -96,6 +110,8 @@ bool PassesQuickCheck(std::u16string_view path) {
                     sqlite3_step(statement) == SQLITE_DONE;
         }
         sqlite3_finalize(statement);
+        if (sound && require == Require::AddressesTable)
+            sound = HasAddressesTable(database);
     }
     sqlite3_close(database);
     return sound;
@@ -141,6 +157,13 @@ Result WriteEncrypted(FileReader& plain, std::u16string_view encryptedPath,
 }
 
 }  // namespace
+
+bool IsWholeAddressDatabase(std::u16string_view plainPath) {
+    // An empty file opens as an empty database; it holds no book.
+    return CurrentPlatform().IsRegularFile(plainPath) &&
+           CurrentPlatform().FileSize(plainPath).value_or(0) > 0 &&
+           PassesQuickCheck(plainPath, Require::AddressesTable);
+}
 
 std::string EncryptedFileHeader(std::u16string_view password) {
     const PasswordCheck check = PasswordCheckValues(password);

@@ -43,7 +43,18 @@ enum class DatabaseCryptoResult {
     // Encryption only: the encrypted file is complete and in place, but the plain file could not be
     // deleted and still lies unencrypted beside it.
     PlainFileKept,
+    // The password was proven right, but the encrypted data does not decrypt whole: the file was
+    // changed or cut after it was written. Nothing was written.
+    Damaged,
+    // Encryption only: the plain file is no whole address database (IsWholeAddressDatabase), so
+    // it must not replace the encrypted file. Nothing was written.
+    NotADatabase,
 };
+
+// Whether the file is a whole address database: a regular file (not a link, not a folder) that
+// SQLite opens as a database, passes PRAGMA quick_check and holds the table Addresses. Reads
+// only; never creates or changes a file.
+[[nodiscard]] bool IsWholeAddressDatabase(std::u16string_view plainPath);
 
 // The 38 header bytes for a password.
 [[nodiscard]] std::string EncryptedFileHeader(std::u16string_view password);

@@ -13,6 +13,8 @@
 namespace corvana {
 namespace {
 
+constexpr int kBusyTimeoutMs = 5000;
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -127,6 +129,8 @@ bool SQLite3PowerClass::Open(std::u16string_view path, DatabaseAccess access) {
         Close();  // a failed open still hands out a handle that must be closed
         return false;
     }
+    // Another process (a backup tool, the sqlite3 command) may hold a lock for a moment.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     return true;
 }
 
@@ -163,6 +167,17 @@ sqlite3_stmt* SQLite3PowerClass::Prepare(std::u16string_view statement, bool& re
 }
 
 SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statement, Rows rows) {
+    const Outcome outcome = Run(statement, rows);
+    if (rows != Rows::Discard) {
+        m_statementRan = outcome == Outcome::Done;
+        m_statementError.clear();
+        if (outcome == Outcome::Rejected && m_db != nullptr)
+            m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
+    }
+    return outcome;
+}
+
+SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement, Rows rows) {
     bool refused = false;
     StatementPtr prepared(Prepare(statement, refused));
     if (refused)
@@ -246,6 +261,8 @@ bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view tab
         Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
                 orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
     ConnectionScope scope(*this);
+    m_statementRan = false;
+    m_statementError.clear();
     if (!Open(path, access))
         return false;
     return Execute(statement, Rows::Keep) != Outcome::Unreachable;
@@ -255,6 +272,8 @@ bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view 
     const std::u16string statement = Concat({u"SELECT COUNT(*) FROM ", table, u";"});
     {
         ConnectionScope scope(*this);
+        m_statementRan = false;
+        m_statementError.clear();
         if (!Open(path, DatabaseAccess::ReadWrite))
             return false;
         if (Execute(statement, Rows::Keep) == Outcome::Unreachable)
@@ -272,16 +291,23 @@ bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_v
                                       std::u16string_view statement, std::u16string_view orderBy) {
     {
         ConnectionScope scope(*this);
+        m_statementRan = false;
+        m_statementError.clear();
         if (!Open(path, DatabaseAccess::ReadWrite))
             return false;
         if (Execute(statement, Rows::Count) == Outcome::Unreachable)
             return false;
     }
+    // The results describe the re-read; whether the change itself ran is what callers ask.
+    const bool ran = m_statementRan;
+    std::u16string error = std::move(m_statementError);
     if (!Select(path, table, u"", orderBy)) {
         m_rowCount = m_columnCount = 0;
         m_values.clear();
         m_columnNames.clear();
     }
+    m_statementRan = ran;
+    m_statementError = std::move(error);
     return true;
 }
 

@@ -105,7 +105,9 @@ private:
     // Prepares one statement of narrowed text; nullptr when SQLite (or the one-statement rule)
     // rejects it. Sets refused when SQLite refuses the file itself as a database.
     sqlite3_stmt* Prepare(std::u16string_view statement, bool& refused);
+    // Runs one statement and records whether it ran (m_statementRan, m_statementError).
     Outcome Execute(std::u16string_view statement, Rows rows);
+    Outcome Run(std::u16string_view statement, Rows rows);
     // Runs body between BEGIN IMMEDIATE and COMMIT on a fresh connection to path; body's false (or
     // a failing COMMIT) rolls everything back.
     TransactionResult InTransaction(std::u16string_view path, const std::function<bool()>& body);
@@ -118,6 +120,15 @@ private:
 public:
     int32_t m_columnCount = 0;
     int32_t m_rowCount = 0;
+    // Whether the statement of the last Select, Insert, Update, Delete or CountRows ran to its
+    // end. False when the file was unreachable or SQLite rejected or aborted the statement (no
+    // such table, database locked past the busy timeout, read-only file or folder, disk full);
+    // m_statementError then holds SQLite's own words for it (empty when unreachable).
+    bool m_statementRan = false;
+    std::u16string m_statementError;
+    // The characters the last operation could not store as they are and replaced (each listed
+    // once, in order of first appearance); empty when everything was stored as typed.
+    std::u16string m_replacedCharacters;
     std::vector<std::u16string> m_values;       // row-major cells of the last query
     std::vector<std::u16string> m_columnNames;  // m_columnCount names
 };

@@ -22,7 +22,8 @@ namespace corvana {
 // Failure messages name the result instead of showing its bytes (found beside the enum).
 static void PrintTo(DatabaseCryptoResult result, std::ostream* out) {
     constexpr const char* kNames[] = {"Ok",        "EmptyPassword", "Missing",     "Unreadable",
-                                      "BadHeader", "WrongPassword", "WriteFailed", "PlainFileKept"};
+                                      "BadHeader", "WrongPassword", "WriteFailed", "PlainFileKept",
+                                      "Damaged",   "NotADatabase"};
     *out << kNames[static_cast<int>(result)];
 }
 
@@ -520,6 +521,39 @@ TEST_F(DatabaseCryptoFiles, AnEmptyPasswordIsRefusedBeforeAnyFileIsTouched) {
     EXPECT_EQ(VerifyDatabasePassword(u"", Encrypted()), Result::EmptyPassword);
     EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), u""), Result::EmptyPassword);
     EXPECT_FALSE(std::filesystem::exists(plain));
+}
+
+}  // namespace
+}  // namespace corvana
+
+namespace corvana {
+namespace {
+
+TEST_F(DatabaseCryptoFiles, WholeAddressDatabaseIsARegularSoundFileWithTheTable) {
+    const std::string book = SmallDatabase();
+    const auto at = [&](const char* name) { return folder / name; };
+    WriteBytes(at("book.sqlite"), book);
+    WriteBytes(at("empty.sqlite"), "");
+    WriteBytes(at("junk.sqlite"), std::string(4096, 'x'));
+    WriteBytes(at("cut.sqlite"), book.substr(0, book.size() / 2));
+    std::filesystem::create_symlink(at("book.sqlite"), at("link.sqlite"));
+    std::filesystem::create_directory(at("folder.sqlite"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(at("other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE People (Name TEXT);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const struct {
+        const char* name;
+        bool whole;
+    } cases[] = {{"book.sqlite", true},   {"empty.sqlite", false},  {"junk.sqlite", false},
+                 {"cut.sqlite", false},   {"link.sqlite", false},   {"folder.sqlite", false},
+                 {"other.sqlite", false}, {"missing.sqlite", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWholeAddressDatabase(U16(at(c.name))), c.whole) << c.name;
+    }
+    EXPECT_EQ(ReadBytes(at("book.sqlite")), book);  // only read
 }
 
 }  // namespace

@@ -639,3 +639,36 @@ TEST_F(SQLite3PowerClassTest, RelativePathThatLooksLikeAUriIsAFileName) {
 
 }  // namespace
 }  // namespace corvana
+
+namespace corvana {
+namespace {
+
+TEST_F(SQLite3PowerClassTest, ReportsWhetherTheStatementRan) {
+    AddEntries(1);
+    SQLite3PowerClass sql;
+    ASSERT_TRUE(sql.Update(Db(), u"Addresses", u"ZIP='1'", u"ID = 1", u""));
+    EXPECT_TRUE(sql.m_statementRan);
+    EXPECT_TRUE(sql.m_statementError.empty());
+
+    // Rejected: the re-read afterwards runs, but the change did not.
+    ASSERT_TRUE(sql.Update(Db(), u"Addresses", u"Nope='1'", u"ID = 1", u""));
+    EXPECT_FALSE(sql.m_statementRan);
+    EXPECT_NE(sql.m_statementError.find(u"Nope"), std::u16string::npos);
+    EXPECT_EQ(sql.m_rowCount, 1);
+
+    // Another connection holds the write lock past the busy timeout.
+    RawDatabase other(DbFile());
+    other.Exec("BEGIN IMMEDIATE;");
+    ASSERT_TRUE(sql.Insert(Db(), u"Addresses",
+                           ValuesClause(Texts(u"a", u"b"), 2, ValuesForm::Editor), u""));
+    EXPECT_FALSE(sql.m_statementRan);
+    EXPECT_FALSE(sql.m_statementError.empty());
+    other.Exec("ROLLBACK;");
+    EXPECT_EQ(RawDatabase(DbFile()).Count(), 1);
+
+    EXPECT_FALSE(sql.Select(U16(dataFolder / "missing.sqlite"), u"Addresses", u"", u""));
+    EXPECT_FALSE(sql.m_statementRan);
+}
+
+}  // namespace
+}  // namespace corvana

@@ -1,0 +1,23 @@
+#pragma once
+// What the settings file keeps of the password: a salted, deliberately slow verifier (libsodium's
+// Argon2id string, "$argon2id$v=19$m=65536,t=2,p=1$<salt>$<hash>", ASCII), from which the password
+// cannot be recovered. The password enters the hash as UTF-8 of its UTF-16 text.
+
+#include <string>
+#include <string_view>
+
+namespace corvana {
+
+// A fresh verifier (new random salt each call) for a non-empty password. Costs one Argon2id
+// derivation (64 MiB, a few tenths of a second). Empty when libsodium cannot run it (out of
+// memory).
+[[nodiscard]] std::u16string MakePasswordVerifier(std::u16string_view password);
+
+// Whether the stored text is such a verifier (as opposed to an older stored form, or nothing).
+[[nodiscard]] bool IsPasswordVerifier(std::u16string_view stored);
+
+// Whether the password matches the verifier. False for anything that is no verifier.
+[[nodiscard]] bool MatchesPasswordVerifier(std::u16string_view password,
+                                           std::u16string_view stored);
+
+}  // namespace corvana

@@ -1,0 +1,31 @@
+#include "store/PasswordVerifier.h"
+
+#include <gtest/gtest.h>
+
+namespace corvana {
+namespace {
+
+TEST(PasswordVerifier, MatchesOnlyItsPasswordAndNeverHoldsIt) {
+    const std::u16string password = u"Straße €uro 42";
+    const std::u16string verifier = MakePasswordVerifier(password);
+    ASSERT_TRUE(IsPasswordVerifier(verifier));
+    EXPECT_EQ(verifier.find(u"42"), std::u16string::npos);
+    EXPECT_TRUE(MatchesPasswordVerifier(password, verifier));
+    for (std::u16string_view wrong :
+         {u"Straße €uro 4", u"strasse €uro 42", u"", u"Straße \u00ACuro 42"}) {
+        EXPECT_FALSE(MatchesPasswordVerifier(wrong, verifier)) << wrong.size();
+    }
+    // A fresh salt each time.
+    EXPECT_NE(MakePasswordVerifier(password), verifier);
+    EXPECT_TRUE(MakePasswordVerifier(u"").empty());
+}
+
+TEST(PasswordVerifier, OlderStoredFormsAreNoVerifier) {
+    for (std::u16string_view stored : {u"", u"5A3F0C", u"$argon2i$v=19$m=4096,t=3,p=1$x$y"}) {
+        EXPECT_FALSE(IsPasswordVerifier(stored));
+        EXPECT_FALSE(MatchesPasswordVerifier(u"secret", stored));
+    }
+}
+
+}  // namespace
+}  // namespace corvana
