@@ -139,17 +139,26 @@ void CCorvanaPeoplefileDlg::BuildPages() {
 }
 
 void CCorvanaPeoplefileDlg::SetUpLists() {
-    // The first fill happens when page 0 is entered at the end of the start-up.
-    m_allList.SetUp(u"ColumnWidth", u"Sorting1");
+    // The first fill happens when page 0 is entered at the end of the start-up. A rebuild keeps
+    // this run's widths and sort order: the settings file only gets them at shutdown.
+    const CViewTab::Arrangement all = m_allList.CurrentArrangement();
+    const CViewTab::Arrangement filtered = m_filteredList.CurrentArrangement();
+    m_allList.SetUp(u"ColumnWidth", u"Sorting1", m_started ? &all : nullptr);
     m_allList.m_isFiltered = false;
-    m_filteredList.SetUp(u"ColumnWidth2", u"Sorting2");
+    m_filteredList.SetUp(u"ColumnWidth2", u"Sorting2", m_started ? &filtered : nullptr);
     m_filteredList.m_isFiltered = true;
 }
 
 void CCorvanaPeoplefileDlg::SetUpSearchPage() {
     CSearchAddEditTab& page = m_searchPage;
+    // A rebuild puts back this run's search (built when the page was last left), not the one
+    // stored at the last shutdown.
+    const std::u16string thisRun = page.m_searchFilter;
     page.m_searchFilter.clear();
-    if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kReloadSearchFlag)) {
+    if (m_started) {
+        page.LoadSearchFilter(thisRun);
+        page.BuildSearchFilter();
+    } else if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kReloadSearchFlag)) {
         page.LoadSearchFilter(m_settings.ReadSetting(u"SearchTerm"));
         // The stored text is rebuilt from the fields it filled, so that an edited settings file
         // can only ever give a filter of quoted LIKE clauses.
@@ -176,9 +185,8 @@ void CCorvanaPeoplefileDlg::SetUpEditPage() {
     page.Item(CSearchAddEditTab::kAddNewId).SetText(m_translation.GetText(115));
     page.Item(CSearchAddEditTab::kShowingLabelId).SetText(m_translation.GetText(110));
     page.Item(CSearchAddEditTab::kSearchId).Show(false);
-    page.CountEntries();
-    if (page.m_entryCount > 0)
-        page.ShowEntry(1);
+    // The first entry at start-up; after a rebuild the entry the page showed before.
+    page.RefreshEntry(false);
 }
 
 void CCorvanaPeoplefileDlg::SetUpDisplayPage() {
@@ -186,8 +194,12 @@ void CCorvanaPeoplefileDlg::SetUpDisplayPage() {
     // The check marks hold the stored columns from the start: leaving the page before the timer
     // loaded them would otherwise store every column as hidden.
     m_displayPage.LoadDisplaySettings();
-    m_displayPage.m_backColor = RgbColour::FromText(m_settings.ReadSetting(u"Background Color"));
-    m_displayPage.m_textColor = RgbColour::FromText(m_settings.ReadSetting(u"Text Color"));
+    // The colours reach the settings file at shutdown; a rebuild keeps this run's.
+    if (!m_started) {
+        m_displayPage.m_backColor =
+            RgbColour::FromText(m_settings.ReadSetting(u"Background Color"));
+        m_displayPage.m_textColor = RgbColour::FromText(m_settings.ReadSetting(u"Text Color"));
+    }
     m_displayPage.RefreshPreviewColours();
     ApplyListColours(m_allList);
     ApplyListColours(m_filteredList);

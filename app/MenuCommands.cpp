@@ -233,6 +233,10 @@ void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
 }
 
 void CCorvanaPeoplefileDlg::OnImport(bool csv) {
+    // A new entry open in the editor is stored before the import takes the next numbers, and the
+    // entry on screen is saved: the imported entries follow both.
+    if (m_editPage.m_shown)
+        SwitchPage();
     if (csv) {
         if (ImportAddresses(ImportSource::CsvFile, DataFolder(), m_translation))
             InitMainWindow();

@@ -54,7 +54,9 @@ void CCorvanaPeoplefileDlg::SwitchPage() {
             break;
         case kEditPage:
             m_editPage.m_shown = true;
-            m_editPage.CountEntries();
+            // The table may have changed since the page was left (removals, renumbering, an
+            // import): the form follows its entry instead of keeping a stale copy of it.
+            m_editPage.RefreshEntry();
             m_editPage.Show(true);
             break;
         case kDisplayPage:
@@ -84,9 +86,13 @@ void CCorvanaPeoplefileDlg::LeaveSearchPage() {
 }
 
 void CCorvanaPeoplefileDlg::LeaveEditPage() {
-    if (m_editPage.m_adding)
-        m_editPage.OnAddNew();
-    m_editPage.SaveEntry(m_editPage.ShownEntryNumber());
+    // A new entry that could not be stored was reported; the page cannot stay in the adding
+    // state while it is not shown.
+    if (m_editPage.m_adding && !m_editPage.OnAddNew())
+        m_editPage.AbandonAddition();
+    // The form goes back into the entry it shows, whatever the number field holds; a failure
+    // is reported by the page.
+    (void)m_editPage.SaveEntry(m_editPage.m_currentId);
     m_editPage.m_shown = false;
     m_editPage.Show(false);
 }

@@ -23,7 +23,9 @@ constexpr int32_t kPrintFailedText = 520;
 constexpr int32_t kNothingToCopyText = 525;
 constexpr int32_t kAllCountText = 560;
 constexpr int32_t kFilteredCountText = 565;
+constexpr int32_t kNotRemovedText = 922;
 constexpr std::u16string_view kUnset = u"---";
+constexpr std::u16string_view kFallbackSort = u"LastName";
 
 // A sort column must be a plain column name: anything else read back from the settings file
 // could change the statement it is put into.
@@ -32,6 +34,19 @@ bool IsPlainName(std::u16string_view name) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                c == u'_';
     });
+}
+
+// The column named name, spelled as the table spells it; fallback when name is none of them
+// (an edited or damaged settings file would otherwise leave the list empty).
+std::u16string ColumnNameOr(std::u16string_view name, std::u16string_view fallback) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; };
+    for (std::u16string_view column : kColumnNames) {
+        if (std::equal(name.begin(), name.end(), column.begin(), column.end(),
+                       [&](char16_t a, char16_t b) { return lower(a) == lower(b); })) {
+            return std::u16string(column);
+        }
+    }
+    return std::u16string(fallback);
 }
 
 }  // namespace
@@ -63,7 +78,8 @@ bool CViewTab::OnInitDialog() {
     return true;
 }
 
-void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey) {
+void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey,
+                     const Arrangement* kept) {
     ui::ListView& list = Rows();
     for (int i = 0; i < kColumnCount; ++i)
         list.DeleteColumn(0);
@@ -73,24 +89,24 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
     }
     list.InsertColumn(column::ID, u"ID");
 
-    m_columnWidths.assign(kDefaultWidths.begin(), kDefaultWidths.end());
-    const std::u16string widths = m_settings.ReadSetting(widthKey);
-    if (widths != kUnset) {
-        // A value with fewer than fifteen numbers keeps the default for the missing ones.
-        m_settings.Split(widths, u";");
-        const size_t stored = std::min<size_t>(m_settings.m_splitList.size(), kTextFieldCount);
-        for (size_t i = 0; i < stored; ++i) {
-            m_columnWidths[i] = PowerClass::DigitsToInt(m_settings.m_splitList[i]);
-        }
+    if (kept) {
+        m_columnWidths = kept->columnWidths;
+    } else {
+        ReadColumnWidths(widthKey);
     }
 
     // The columns show the widths at once, so that leaving the page before its first fill keeps
     // them.
     ApplyColumnWidths();
 
-    const std::u16string options = m_settings.ReadSetting(u"Options");
-    const bool reloadSorting = options.size() > 1 && options[1] != u'0';
-    m_orderBy = reloadSorting ? m_settings.ReadSetting(sortingKey) : u"LastName";
+    if (kept) {
+        m_orderBy = kept->orderBy;
+    } else {
+        const std::u16string options = m_settings.ReadSetting(u"Options");
+        const bool reloadSorting = options.size() > 1 && options[1] != u'0';
+        m_orderBy = reloadSorting ? ColumnNameOr(m_settings.ReadSetting(sortingKey), kFallbackSort)
+                                  : std::u16string(kFallbackSort);
+    }
 
     const std::pair<int, int32_t> captions[] = {{kAddId, kAddEntryText},
                                                 {kEditId, kEditEntryText},
@@ -108,6 +124,9 @@ std::u16string CViewTab::ActiveFilter() const {
 void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) {
     const bool filtered = !where.empty();
     ui::ListView& list = Rows();
+    // Widths the user dragged live only in the list until now.
+    if (list.ColumnCount() == kColumnCount)
+        StoreColumnWidths();
     list.DeleteAllItems();
     SQLite3PowerClass store;
     std::vector<std::vector<std::u16string>> rows;
@@ -132,6 +151,18 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     const std::u16string label =
         m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
+}
+
+void CViewTab::ReadColumnWidths(std::u16string_view widthKey) {
+    m_columnWidths.assign(kDefaultWidths.begin(), kDefaultWidths.end());
+    const std::u16string widths = m_settings.ReadSetting(widthKey);
+    if (widths == kUnset)
+        return;
+    // A value with fewer than fifteen numbers keeps the default for the missing ones.
+    m_settings.Split(widths, u";");
+    const size_t stored = std::min<size_t>(m_settings.m_splitList.size(), kTextFieldCount);
+    for (size_t i = 0; i < stored; ++i)
+        m_columnWidths[i] = PowerClass::DigitsToInt(m_settings.m_splitList[i]);
 }
 
 void CViewTab::ApplyColumnWidths() {
@@ -176,12 +207,12 @@ void CViewTab::OnColumnClick(int column) {
     FillList(ActiveFilter(), m_orderBy);
 }
 
-bool CViewTab::RemoveEntries(std::vector<int32_t> ids) {
+TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {
     if (ids.empty())
-        return true;
+        return TransactionResult::Committed;
     SQLite3PowerClass store;
     if (!store.CountRows(DatabasePath(), kAddressTable))
-        return false;
+        return TransactionResult::Unreachable;
     // The entries are numbered 1..rowCount, so an ID in that range names one entry.
     int32_t rowCount = store.m_rowCount;
     std::vector<std::u16string> statements;
@@ -198,7 +229,7 @@ bool CViewTab::RemoveEntries(std::vector<int32_t> ids) {
         }
     }
     // Rolled back: nothing changed, and the list is refilled from the database afterwards.
-    return store.RunInTransaction(DatabasePath(), statements) != TransactionResult::Unreachable;
+    return store.RunInTransaction(DatabasePath(), statements);
 }
 
 void CViewTab::OnRemoveEntry() {
@@ -219,9 +250,17 @@ void CViewTab::OnRemoveEntry() {
     std::vector<int32_t> ids;
     for (int row = list.NextSelected(); row >= 0; row = list.NextSelected(row))
         ids.push_back(PowerClass::DigitsToInt(list.ItemText(row, column::ID)));
-    if (!RemoveEntries(std::move(ids)))
-        ShowMessage(m_translation, kOpenFailedText);
-    m_entriesChanged = true;
+    switch (RemoveEntries(std::move(ids))) {
+        case TransactionResult::Unreachable:
+            ShowMessage(m_translation, kOpenFailedText);
+            break;
+        case TransactionResult::RolledBack:
+            ShowMessage(m_translation, kNotRemovedText, ui::Buttons::Ok, ui::Icon::Exclamation);
+            break;
+        case TransactionResult::Committed:
+            m_entriesChanged = true;
+            break;
+    }
     FillList(ActiveFilter(), m_orderBy);
 }
 

@@ -12,6 +12,7 @@
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
 #include "store/AddressRecord.h"
+#include "store/SQLite3PowerClass.h"
 #include "ui/Page.h"
 
 namespace corvana {
@@ -32,10 +33,21 @@ public:
 
     CViewTab();
 
+    // What the user arranged on the page during this run.
+    struct Arrangement {
+        std::vector<int32_t> columnWidths;
+        std::u16string orderBy;
+    };
+
     // Columns, widths (from widthKey, "ColumnWidth" or "ColumnWidth2"), sort order (from
-    // sortingKey when the last order is reloaded) and button captions.
-    void SetUp(std::u16string_view widthKey, std::u16string_view sortingKey);
-    // Reloads the list from the database.
+    // sortingKey when the last order is reloaded; a stored value that is not a column name
+    // gives "LastName") and button captions. With kept, its widths and sort order are used
+    // instead of the stored ones (a rebuild of the window keeps what the user arranged).
+    void SetUp(std::u16string_view widthKey, std::u16string_view sortingKey,
+               const Arrangement* kept = nullptr);
+    Arrangement CurrentArrangement() const { return {m_columnWidths, m_orderBy}; }
+    // Reloads the list from the database. Column widths the user dragged since the last fill
+    // are kept.
     void FillList(std::u16string_view where, std::u16string_view orderBy);
     // The filter this page lists with: m_filter on the filtered page, none on the other.
     std::u16string ActiveFilter() const;
@@ -72,11 +84,12 @@ protected:
 private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
+    void ReadColumnWidths(std::u16string_view widthKey);
     void ApplyColumnWidths();
     // Removes the entries one after the other, each time giving the last entry the removed
-    // one's number, all in one transaction: a crash leaves all of them or none removed. False
-    // when the database could not be reached.
-    bool RemoveEntries(std::vector<int32_t> ids);
+    // one's number, all in one transaction: a crash or a failed statement leaves all of them or
+    // none removed.
+    TransactionResult RemoveEntries(std::vector<int32_t> ids);
 };
 
 }  // namespace corvana

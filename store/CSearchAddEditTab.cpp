@@ -16,6 +16,9 @@ constexpr int32_t kCommitNewText = 120;
 constexpr int32_t kAddingHeadingText = 125;
 constexpr int32_t kSearchTooltipText = 800;
 constexpr int32_t kAddNewTooltipText = 805;
+constexpr int32_t kChangesNotSavedText = 920;
+constexpr int32_t kNewEntryNotAddedText = 921;
+constexpr int32_t kEntryChangedText = 923;
 constexpr std::u16string_view kClauseEnd = u"' AND ";
 constexpr std::u16string_view kJoin = u" AND ";
 
@@ -71,26 +74,94 @@ void CSearchAddEditTab::CountEntries() {
         SetEntryRange();
 }
 
+void CSearchAddEditTab::ShowNumber(int32_t n) {
+    m_settingNumber = true;
+    Item(kEntryNumberId).SetText(n > 0 ? PowerClass::IntToText(n) : u"");
+    m_settingNumber = false;
+}
+
+void CSearchAddEditTab::ShowNotWritten(int32_t textId, int32_t entry) {
+    std::u16string text = m_translation.GetText(textId);
+    if (const size_t at = text.find(u"%d"); at != std::u16string::npos)
+        text.replace(at, 2, PowerClass::IntToText(entry));
+    ShowMessageText(m_translation, std::move(text), ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+bool CSearchAddEditTab::ReadEntry(int32_t n, std::optional<AddressTexts>& texts) {
+    SQLite3PowerClass store;
+    if (!store.Select(DatabasePath(), kAddressTable, IdEquals(n), u"")) {
+        ShowMessage(m_translation, kOpenFailedText);
+        return false;
+    }
+    const auto record = AddressRecord::FromRow(store.m_values, store.m_columnCount, 0);
+    texts = record ? std::optional<AddressTexts>(record->texts) : std::nullopt;
+    return true;
+}
+
+int32_t CSearchAddEditTab::FindEntry(const AddressTexts& texts) {
+    SQLite3PowerClass store;
+    if (!store.Select(DatabasePath(), kAddressTable, u"", u"ID"))
+        return 0;
+    for (int32_t row = 0; row < store.m_rowCount; ++row) {
+        const auto record = AddressRecord::FromRow(store.m_values, store.m_columnCount, row);
+        if (record && record->texts == texts)
+            return record->id;
+    }
+    return 0;
+}
+
 void CSearchAddEditTab::ShowEntry(int32_t n) {
     m_currentId = n;
+    m_loadedTexts.reset();
     SQLite3PowerClass store;
     if (!store.Select(DatabasePath(), kAddressTable, IdEquals(n), u"")) {
         ShowMessage(m_translation, kOpenFailedText);
     } else if (auto record = AddressRecord::FromRow(store.m_values, store.m_columnCount, 0)) {
         SetFieldTexts(record->texts);
-        Item(kEntryNumberId).SetText(PowerClass::IntToText(n));
+        m_loadedTexts = std::move(record->texts);
+        ShowNumber(n);
     }
     Item(kSpinId).Enable(!m_adding);
 }
 
-void CSearchAddEditTab::SaveEntry(int32_t n) {
+bool CSearchAddEditTab::SaveEntry(int32_t n) {
+    const AddressTexts texts = FieldTexts();
+    const bool onScreen = n == m_currentId && m_loadedTexts.has_value();
+    if (onScreen && texts == *m_loadedTexts)
+        return true;  // nothing to write: a read-only database stays quiet while only browsed
+    if (onScreen) {
+        // The entry must still be the one the form was loaded from: after entries were removed
+        // and renumbered elsewhere, the number may name a different entry now.
+        std::optional<AddressTexts> stored;
+        if (!ReadEntry(n, stored))
+            return false;
+        if (stored != m_loadedTexts) {
+            ShowNotWritten(kEntryChangedText, n);
+            RefreshEntry(false);
+            return false;
+        }
+    }
     // One statement, without reading the whole table back: saving happens at every step.
     const std::u16string update = u"UPDATE " + std::u16string(kAddressTable) + u" SET " +
-                                  SetClause(FieldTexts()) + u" WHERE " + IdEquals(n) + u";";
+                                  SetClause(texts) + u" WHERE " + IdEquals(n) + u";";
     SQLite3PowerClass store;
-    if (store.RunInTransaction(DatabasePath(), {update}) == TransactionResult::Unreachable) {
-        ShowMessage(m_translation, kOpenFailedText);
+    switch (store.RunInTransaction(DatabasePath(), {update})) {
+        case TransactionResult::Unreachable:
+            ShowMessage(m_translation, kOpenFailedText);
+            return false;
+        case TransactionResult::RolledBack:
+            ShowNotWritten(kChangesNotSavedText, n);
+            return false;
+        case TransactionResult::Committed:
+            break;
     }
+    // What the file holds may differ from what was typed (characters it cannot hold).
+    if (n == m_currentId) {
+        std::optional<AddressTexts> stored;
+        if (ReadEntry(n, stored))
+            m_loadedTexts = std::move(stored);
+    }
+    return true;
 }
 
 int32_t CSearchAddEditTab::ShownEntryNumber() const {
@@ -98,14 +169,46 @@ int32_t CSearchAddEditTab::ShownEntryNumber() const {
 }
 
 void CSearchAddEditTab::OnEntryNumberChanged() {
-    if (!m_shown || m_adding)
+    if (!m_shown || m_adding || m_settingNumber)
         return;
     const auto position = Spin(kSpinId).Position();
-    if (!position || *position < 1 || *position > m_entryCount)
+    if (!position || *position < 1 || *position > m_entryCount || *position == m_currentId)
         return;
-    if (m_currentId != 0)
-        SaveEntry(m_currentId);
+    if (m_currentId != 0 && !SaveEntry(m_currentId)) {
+        // The form keeps the edit that could not be saved, under its own number.
+        ShowNumber(m_currentId);
+        return;
+    }
     ShowEntry(*position);
+}
+
+void CSearchAddEditTab::RefreshEntry(bool keepForm) {
+    if (m_adding)
+        return;
+    CountEntries();
+    if (m_entryCount <= 0) {
+        m_currentId = 0;
+        m_loadedTexts.reset();
+        SetFieldTexts({});
+        ShowNumber(0);
+        return;
+    }
+    int32_t target = std::clamp(m_currentId, 1, m_entryCount);
+    if (m_currentId >= 1 && m_loadedTexts) {
+        std::optional<AddressTexts> stored;
+        if (!ReadEntry(m_currentId, stored))
+            return;
+        if (stored == m_loadedTexts) {
+            if (keepForm) {
+                ShowNumber(m_currentId);
+                return;
+            }
+            target = m_currentId;
+        } else if (const int32_t moved = FindEntry(*m_loadedTexts); moved != 0) {
+            target = moved;
+        }
+    }
+    ShowEntry(target);
 }
 
 void CSearchAddEditTab::ShowAddingState(bool adding) {
@@ -118,43 +221,76 @@ void CSearchAddEditTab::ShowAddingState(bool adding) {
     Item(kEntryNumberId).Enable(!adding);
 }
 
-void CSearchAddEditTab::OnAddNew() {
+bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
+    // The number is taken now, not when the addition started: entries may have been added in
+    // between (an import), and two entries must never share a number.
+    SQLite3PowerClass store;
+    if (!store.CountRows(DatabasePath(), kAddressTable)) {
+        ShowMessage(m_translation, kOpenFailedText);
+        return false;
+    }
+    const int32_t id = NextEntryId(store.m_rowCount);
+    const std::u16string insert = u"INSERT INTO " + std::u16string(kAddressTable) + u" " +
+                                  ValuesClause(texts, id, ValuesForm::Editor) + u";";
+    switch (store.RunInTransaction(DatabasePath(), {insert})) {
+        case TransactionResult::Unreachable:
+            ShowMessage(m_translation, kOpenFailedText);
+            return false;
+        case TransactionResult::RolledBack:
+            ShowNotWritten(kNewEntryNotAddedText, id);
+            return false;
+        case TransactionResult::Committed:
+            break;
+    }
+    m_entryCount = id;
+    return true;
+}
+
+bool CSearchAddEditTab::OnAddNew() {
     if (!m_adding) {
-        SaveEntry(ShownEntryNumber());
+        // The form is written back to the entry it shows, whatever the number field holds.
+        if (m_currentId != 0 && !SaveEntry(m_currentId))
+            return false;
         m_entryCount += 1;
         m_adding = true;
         SetEntryRange();
         Spin(kSpinId).SetPosition(m_entryCount);
         SetFieldTexts({});
         ShowAddingState(true);
-        return;
+        return true;
     }
     const AddressTexts texts = FieldTexts();
-    m_adding = false;
     if (std::all_of(texts.begin(), texts.end(), [](const auto& text) { return text.empty(); })) {
         // Nothing typed: nothing is stored, and the form shows the last entry again before its
         // number changes, so that the empty form is never saved over that entry.
+        m_adding = false;
         m_entryCount -= 1;
         m_currentId = m_entryCount;
+        m_loadedTexts.reset();
         ShowAddingState(false);
         SetEntryRange();
         if (m_entryCount > 0) {
             ShowEntry(m_entryCount);
         } else {
-            Item(kEntryNumberId).SetText(u"");
+            ShowNumber(0);
         }
-        return;
+        return true;
     }
-    const std::u16string insert = u"INSERT INTO " + std::u16string(kAddressTable) + u" " +
-                                  ValuesClause(texts, m_entryCount, ValuesForm::Editor) + u";";
-    SQLite3PowerClass store;
-    if (store.RunInTransaction(DatabasePath(), {insert}) == TransactionResult::Unreachable) {
-        ShowMessage(m_translation, kOpenFailedText);
-    }
+    if (!CommitAddition(texts))
+        return false;  // still adding: the typed texts stay in the form
+    m_adding = false;
     ShowAddingState(false);
-    m_currentId = m_entryCount;
     SetEntryRange();
-    Spin(kSpinId).SetPosition(m_entryCount);
+    ShowEntry(m_entryCount);
+    return true;
+}
+
+void CSearchAddEditTab::AbandonAddition() {
+    if (!m_adding)
+        return;
+    m_adding = false;
+    ShowAddingState(false);
+    RefreshEntry(false);
 }
 
 void CSearchAddEditTab::BuildSearchFilter() {

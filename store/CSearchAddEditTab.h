@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/CTranslation.h"
@@ -31,15 +32,32 @@ public:
     // Entry editor.
     // m_entryCount := the number of entries; message 40 when the database cannot be opened.
     void CountEntries();
-    // Shows entry n in the form (the fields keep their texts when there is no such entry).
+    // Shows entry n in the form (the fields keep their texts when there is no such entry) and
+    // remembers the texts it loaded, so that a later save can tell whether the entry changed
+    // in the database since.
     void ShowEntry(int32_t n);
-    // Writes all fifteen fields into entry n.
-    void SaveEntry(int32_t n);
-    // The number field changed: saves the entry on screen and shows the typed one.
+    // Writes all fifteen fields into entry n. True when the entry holds the form afterwards
+    // (also when nothing had changed, which writes nothing). False, with a message saying what
+    // was not saved, when the database could not be opened, the statement did not run (locked,
+    // read-only, disk full), or n is the entry on screen and it was changed or removed in the
+    // database since it was loaded: a stale form is never written over another entry.
+    bool SaveEntry(int32_t n);
+    // The number field changed: saves the entry on screen and shows the typed one. A number
+    // outside 1..m_entryCount changes nothing; when the save fails the form stays on its entry.
     void OnEntryNumberChanged();
     // First press: saves the entry on screen and opens a blank new entry. Second press (or
-    // leaving the page): stores it, unless every field is empty.
-    void OnAddNew();
+    // leaving the page): stores it with the next free number at that moment, unless every field
+    // is empty. False when the entry on screen or the new entry could not be stored (reported);
+    // a failed store keeps the page in the adding state with the typed texts.
+    bool OnAddNew();
+    // Leaves an addition whose store failed without storing it (the user was told).
+    void AbandonAddition();
+    // Brings the form up to date with the table when the page is shown again: the entry on
+    // screen is kept while it is unchanged in the database (with any edit not yet saved); an
+    // entry that moved to another number is followed there; an entry that is gone gives way to
+    // the one now at its number, or the last one. keepForm false always reloads the fields (the
+    // page was rebuilt and its fields are empty).
+    void RefreshEntry(bool keepForm = true);
     // The number the entry-number field shows, 0 when it shows no valid entry number.
     int32_t ShownEntryNumber() const;
 
@@ -56,6 +74,9 @@ public:
     int32_t m_entryCount = 0;
     bool m_adding = false;
     int32_t m_currentId = 0;
+    // The texts of entry m_currentId as the database held them when they were last loaded or
+    // saved; nothing when the form holds no stored entry.
+    std::optional<AddressTexts> m_loadedTexts;
     std::u16string m_searchFilter;
     bool m_filterBuilt = false;
     std::u16string m_dataFolder;
@@ -70,6 +91,17 @@ private:
     void SetFieldTexts(const AddressTexts& texts);
     void SetEntryRange();
     void ShowAddingState(bool adding);
+    // Writes n into the number field without it counting as the user's step.
+    void ShowNumber(int32_t n);
+    // The stored texts of entry n; nothing when there is none. False when the database could
+    // not be opened (reported).
+    bool ReadEntry(int32_t n, std::optional<AddressTexts>& texts);
+    // The ID of an entry holding exactly these texts, 0 when none does.
+    int32_t FindEntry(const AddressTexts& texts);
+    bool CommitAddition(const AddressTexts& texts);
+    void ShowNotWritten(int32_t textId, int32_t entry);
+
+    bool m_settingNumber = false;
 };
 
 }  // namespace corvana

@@ -310,6 +310,19 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         }
         return;
     }
+    if (command == "readonly" || command == "writable") {
+        // SQLite refuses every write to a database whose header names a newer write format
+        // (byte 18 above 2), as it refuses a read-only file; reading goes on. Unlike file
+        // permissions this holds for every user, also for root.
+        NeedWords(words, 2);
+        auto bytes = CurrentPlatform().ReadFile(words[1].text);
+        if (!bytes || bytes->size() < 100)
+            throw ScriptError("not a database file");
+        (*bytes)[18] = command == "readonly" ? 3 : 1;
+        if (!CurrentPlatform().WriteFileAtomically(words[1].text, *bytes))
+            throw ScriptError("cannot write the file");
+        return;
+    }
     if (command == "file") {
         NeedWords(words, 2);
         return PrintFile(words[1].text);

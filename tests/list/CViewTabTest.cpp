@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "support/PageHome.h"
+#include "support/ReadOnlyDatabase.h"
 
 namespace corvana {
 namespace {
@@ -74,7 +75,25 @@ TEST_F(ListPage, SetUpReadsWidthsAndSortOrderFromTheSettings) {
          u"0x",
          u"",
          {11, 2, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
-         u""},
+         u"LastName"},
+        {"not a column",
+         u"---",
+         u"010000030",
+         u"NoSuchColumn",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u"LastName"},
+        {"statement text",
+         u"---",
+         u"010000030",
+         u"Town; DROP TABLE Addresses",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u"LastName"},
+        {"other spelling",
+         u"---",
+         u"010000030",
+         u"town",
+         {80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150},
+         u"Town"},
         {"short options",
          u"---",
          u"0",
@@ -118,6 +137,48 @@ TEST_F(ListPage, FillListShowsRowsWidthsAndTheCount) {
     Refill();
     EXPECT_EQ(list().ColumnWidth(0), 80);
     EXPECT_EQ(list().ColumnWidth(2), 80);
+}
+
+TEST_F(ListPage, AStoredSortColumnThatIsNoColumnStillListsEveryEntry) {
+    AddEntry(Named(u"Grace", u"Hopper"));
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    Setting(u"Options", u"010000030");
+    Setting(u"Sorting1", u"Nonsense");
+    Open();
+    EXPECT_EQ(Column(column::LastName), (std::vector<std::u16string>{u"Hopper", u"Lovelace"}));
+}
+
+TEST_F(ListPage, DraggedWidthsSurviveEveryRefill) {
+    AddTen();
+    Open();
+    list().UserResizeColumn(1, 222);
+    list().UserResizeColumn(14, 33);
+    list().UserClickHeading(5);
+    EXPECT_EQ(list().ColumnWidth(1), 222);
+    SelectIds({u"4"});
+    host.QueueMessage(ui::Answer::Yes);
+    page.Item(CViewTab::kRemoveId).UserClick();
+    EXPECT_EQ(Entries().size(), 9u);
+    Refill();
+    EXPECT_EQ(list().ColumnWidth(1), 222);
+    EXPECT_EQ(list().ColumnWidth(14), 33);
+    // What the main window stores at shutdown.
+    EXPECT_EQ(page.m_columnWidths[1], 222);
+    EXPECT_EQ(page.m_columnWidths[14], 33);
+}
+
+TEST_F(ListPage, KeptArrangementReplacesTheStoredOne) {
+    Setting(u"ColumnWidth", u"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15");
+    Setting(u"Options", u"010000030");
+    Setting(u"Sorting1", u"Town");
+    page.m_dataFolder = dataFolder();
+    page.Create(nullptr);
+    const CViewTab::Arrangement kept{
+        {90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104}, u"EMail"};
+    page.SetUp(u"ColumnWidth", u"Sorting1", &kept);
+    EXPECT_EQ(page.m_columnWidths, kept.columnWidths);
+    EXPECT_EQ(page.m_orderBy, u"EMail");
+    EXPECT_EQ(list().ColumnWidth(3), 93);
 }
 
 TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
@@ -230,6 +291,24 @@ TEST_F(ListPage, RemovalAsksAndReportsWhatItCannotDo) {
     EXPECT_NE(shown[1].find("buttons=yesno icon=exclamation -> no"), std::string::npos);
     EXPECT_NE(shown[2].find(ui::Quoted(page.m_translation.GetText(40))), std::string::npos);
     EXPECT_FALSE(page.m_entriesChanged);
+}
+
+TEST_F(ListPage, RemovalThatCannotBeWrittenIsReportedAndRemovesNothing) {
+    AddTen();
+    Open();
+    testing::SetDatabaseWritable(databasePath(), false);
+    SelectIds({u"4", u"7"});
+    host.QueueMessage(ui::Answer::Yes);
+    host.QueueMessage(ui::Answer::Ok);
+    page.Item(CViewTab::kRemoveId).UserClick();
+    const auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find(ui::Quoted(page.m_translation.GetText(922))), std::string::npos);
+    EXPECT_NE(page.m_translation.GetText(922), u"---");
+    EXPECT_FALSE(page.m_entriesChanged);
+    testing::SetDatabaseWritable(databasePath(), true);
+    EXPECT_EQ(Entries().size(), 10u);
+    EXPECT_EQ(list().ItemCount(), 10);
 }
 
 TEST_F(ListPage, CopyPutsTheMarkedEntryOnTheClipboard) {

@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "support/PageHome.h"
+#include "support/ReadOnlyDatabase.h"
 
 namespace corvana {
 namespace {
@@ -132,9 +133,9 @@ TEST_F(EntryEditor, TheNumberCannotBeChangedWhileAdding) {
     EXPECT_FALSE(page.Item(Page::kEntryNumberId).enabled());
     page.Spin(Page::kSpinId).UserStep(-1);
     Type(column::LastName, u"Hopper");
-    // Leaving the page commits the new entry, then saves the entry the number shows.
-    page.OnAddNew();
-    page.SaveEntry(page.ShownEntryNumber());
+    // Leaving the page commits the new entry, then saves the entry on screen.
+    EXPECT_TRUE(page.OnAddNew());
+    EXPECT_TRUE(page.SaveEntry(page.m_currentId));
     ASSERT_EQ(Entries().size(), 2u);
     EXPECT_EQ(Entries()[0].texts[column::LastName], u"Lovelace");
     EXPECT_EQ(Entries()[1].texts[column::LastName], u"Hopper");
@@ -152,7 +153,7 @@ TEST_F(EntryEditor, MissingDatabaseShowsMessage40AndChangesNothing) {
     host.QueueMessage(ui::Answer::Ok);
     page.ShowEntry(1);
     host.QueueMessage(ui::Answer::Ok);
-    page.SaveEntry(1);
+    EXPECT_FALSE(page.SaveEntry(1));
     EXPECT_EQ(host.unusedAnswers(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite"));
 }
@@ -173,7 +174,7 @@ TEST_F(EntryEditor, HostileTextsAreStoredAsTheEightBitFormatAllows) {
                                     u"\u20AC \u00FC \u4E2D"};
     for (const auto& text : texts) {
         Type(column::MoreInfo, text);
-        page.SaveEntry(1);
+        EXPECT_TRUE(page.SaveEntry(1));
         std::u16string expected;
         for (char16_t c : text) {
             if ((c & 0xFF) != 0)
@@ -182,6 +183,203 @@ TEST_F(EntryEditor, HostileTextsAreStoredAsTheEightBitFormatAllows) {
         ASSERT_EQ(Entries().size(), 1u) << ToUtf8(text.substr(0, 40));
         EXPECT_EQ(Entries()[0].texts[column::MoreInfo], expected) << ToUtf8(text.substr(0, 40));
     }
+}
+
+TEST_F(EntryEditor, AddNewWithANumberThatNamesNoEntrySavesTheEntryOnScreen) {
+    for (std::u16string_view number : {u"0", u"9", u"x", u"", u"2a"}) {
+        std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
+                                   dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        AddEntry(Named(u"Ada", u"Lovelace"));
+        AddEntry(Named(u"Alan", u"Turing"));
+        page.DestroyWindow();
+        Open();
+        TypeNumber(u"2");
+        Type(column::Company, u"typed");
+        TypeNumber(number);
+        AddNew();
+        const auto entries = Entries();
+        ASSERT_EQ(entries.size(), 2u) << ToUtf8(number);
+        EXPECT_EQ(entries[1].texts[column::Company], u"typed") << ToUtf8(number);
+        EXPECT_EQ(entries[0].texts[column::Company], u"") << ToUtf8(number);
+        EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), u"3") << ToUtf8(number);
+        page.m_adding = false;
+    }
+}
+
+// Removes entry id behind the editor's back as the list page does: the last entry takes its ID.
+void RemoveAsTheListDoes(const std::u16string& path, int32_t id, int32_t count) {
+    SQLite3PowerClass store;
+    std::vector<std::u16string> statements = {u"DELETE FROM Addresses WHERE " + IdEquals(id) +
+                                              u";"};
+    if (id != count) {
+        statements.push_back(u"UPDATE Addresses SET ID = " + PowerClass::IntToText(id) +
+                             u" WHERE " + IdEquals(count) + u";");
+    }
+    ASSERT_EQ(store.RunInTransaction(path, statements), TransactionResult::Committed);
+}
+
+TEST_F(EntryEditor, AStaleFormIsNeverWrittenOverAnotherEntry) {
+    for (const char* name : {"leaving", "stepping", "adding"}) {
+        std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
+                                   dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const auto* last : {u"One", u"Two", u"Three"})
+            AddEntry(Named(u"", last));
+        page.DestroyWindow();
+        Open();
+        TypeNumber(u"2");
+        Type(column::Town, u"edited");
+        // Entry 2 goes, entry 3 becomes entry 2.
+        RemoveAsTheListDoes(databasePath(), 2, 3);
+        page.m_entryCount = 2;
+        host.QueueMessage(ui::Answer::Ok);
+        std::u16string text = page.m_translation.GetText(923);
+        text.replace(text.find(u"%d"), 2, u"2");
+        if (std::string(name) == "leaving") {
+            EXPECT_FALSE(page.SaveEntry(page.m_currentId)) << name;
+        } else if (std::string(name) == "stepping") {
+            TypeNumber(u"1");
+        } else {
+            EXPECT_FALSE(page.OnAddNew()) << name;
+            EXPECT_FALSE(page.m_adding) << name;
+        }
+        const auto shown = TakeTranscript();
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos) << name;
+        const auto entries = Entries();
+        ASSERT_EQ(entries.size(), 2u) << name;
+        EXPECT_EQ(entries[1].texts[column::LastName], u"Three") << name;
+        EXPECT_EQ(entries[1].texts[column::Town], u"") << name;
+        // The form now shows what is stored under its number.
+        EXPECT_EQ(Field(column::LastName), u"Three") << name;
+    }
+}
+
+TEST_F(EntryEditor, ShownAgainTheFormFollowsItsEntry) {
+    struct Case {
+        const char* name;
+        int32_t shown;    // the entry on screen
+        int32_t removed;  // 0: none
+        bool edited;      // the form holds an edit not yet saved
+        std::u16string expectedLastName;
+        std::u16string expectedNumber;
+    } cases[] = {
+        {"unchanged keeps the edit", 2, 0, true, u"edited", u"2"},
+        {"another entry removed", 2, 1, false, u"Two", u"2"},
+        {"moved to the removed number", 4, 1, false, u"Four", u"1"},
+        {"removed gives way to the one now there", 2, 2, false, u"Four", u"2"},
+        {"removed last gives way to the new last", 4, 4, false, u"Three", u"3"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
+                                   dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite",
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const auto* last : {u"One", u"Two", u"Three", u"Four"})
+            AddEntry(Named(u"", last));
+        page.DestroyWindow();
+        Open();
+        page.ShowEntry(c.shown);
+        if (c.edited)
+            Type(column::LastName, u"edited");
+        if (c.removed != 0)
+            RemoveAsTheListDoes(databasePath(), c.removed, 4);
+        page.RefreshEntry();
+        EXPECT_EQ(Field(column::LastName), c.expectedLastName) << c.name;
+        EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), c.expectedNumber) << c.name;
+        EXPECT_EQ(page.m_entryCount, c.removed != 0 ? 3 : 4) << c.name;
+        // Leaving the page again writes nothing removed back.
+        EXPECT_TRUE(page.SaveEntry(page.m_currentId)) << c.name;
+        std::vector<std::u16string> lastNames;
+        for (const auto& record : Entries())
+            lastNames.push_back(record.texts[column::LastName]);
+        EXPECT_EQ(std::count(lastNames.begin(), lastNames.end(), c.expectedLastName), 1) << c.name;
+        if (c.removed != 0) {
+            const std::u16string gone[] = {u"One", u"Two", u"Three", u"Four"};
+            EXPECT_EQ(std::count(lastNames.begin(), lastNames.end(), gone[c.removed - 1]), 0)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(EntryEditor, AnEmptiedTableEmptiesTheForm) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    Open();
+    RemoveAsTheListDoes(databasePath(), 1, 1);
+    page.RefreshEntry();
+    EXPECT_EQ(Field(column::LastName), u"");
+    EXPECT_EQ(page.m_currentId, 0);
+    EXPECT_TRUE(page.SaveEntry(page.m_currentId));
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(EntryEditor, ANewEntryTakesTheNextFreeNumberWhenItIsStored) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    Open();
+    AddNew();
+    EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), u"2");
+    Type(column::LastName, u"Hopper");
+    // Entries appended meanwhile (an import) take 2 and 3.
+    AddEntry(Named(u"Alan", u"Turing"));
+    AddEntry(Named(u"Edsger", u"Dijkstra"));
+    AddNew();
+    std::vector<int32_t> ids;
+    for (const auto& record : Entries())
+        ids.push_back(record.id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Entries()[3].texts[column::LastName], u"Hopper");
+    EXPECT_EQ(page.m_currentId, 4);
+    EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), u"4");
+}
+
+TEST_F(EntryEditor, WritesThatDoNotRunAreReportedAndLoseNothingOnScreen) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    AddEntry(Named(u"Alan", u"Turing"));
+    Open();
+    testing::SetDatabaseWritable(databasePath(), false);
+
+    // Only browsing: nothing to write, nothing to report.
+    TypeNumber(u"2");
+    EXPECT_EQ(Field(column::LastName), u"Turing");
+    EXPECT_TRUE(TakeTranscript().empty());
+
+    // An edit that cannot be saved keeps the form on its entry.
+    Type(column::Town, u"Wilmslow");
+    host.QueueMessage(ui::Answer::Ok);
+    TypeNumber(u"1");
+    auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 1u);
+    std::u16string text = page.m_translation.GetText(920);
+    text.replace(text.find(u"%d"), 2, u"2");
+    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_EQ(page.m_currentId, 2);
+    EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), u"2");
+    EXPECT_EQ(Field(column::Town), u"Wilmslow");
+
+    // A new entry that cannot be stored stays in the form, still being added.
+    testing::SetDatabaseWritable(databasePath(), true);
+    AddNew();
+    testing::SetDatabaseWritable(databasePath(), false);
+    Type(column::LastName, u"Hopper");
+    host.QueueMessage(ui::Answer::Ok);
+    AddNew();
+    shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 1u);
+    text = page.m_translation.GetText(921);
+    text.replace(text.find(u"%d"), 2, u"3");
+    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_TRUE(page.m_adding);
+    EXPECT_EQ(Field(column::LastName), u"Hopper");
+    page.AbandonAddition();
+    EXPECT_FALSE(page.m_adding);
+    EXPECT_EQ(page.m_entryCount, 2);
+    EXPECT_EQ(Field(column::LastName), u"Turing");
+    EXPECT_EQ(Field(column::Town), u"Wilmslow");  // saved before the addition started
+
+    testing::SetDatabaseWritable(databasePath(), true);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].texts[column::Town], u"Wilmslow");
 }
 
 class SearchForm : public EntryEditor {};
