@@ -1,6 +1,7 @@
 #include "store/CSearchAddEditTab.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/Text.h"
 #include "support/PageHome.h"
@@ -380,6 +381,28 @@ TEST_F(EntryEditor, WritesThatDoNotRunAreReportedAndLoseNothingOnScreen) {
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].texts[column::Town], u"Wilmslow");
+}
+
+TEST_F(EntryEditor, ADatabaseLockedByAnotherProgramIsReportedAfterWaiting) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    Open();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ToUtf8(databasePath()).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    Type(column::Town, u"London");
+    host.QueueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(page.SaveEntry(page.m_currentId));
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 1u);
+    std::u16string text = page.m_translation.GetText(920);
+    text.replace(text.find(u"%d"), 2, u"1");
+    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_EQ(Entries()[0].texts[column::Town], u"");
+    // Once the other program lets go, the edit still on screen is saved.
+    EXPECT_TRUE(page.SaveEntry(page.m_currentId));
+    EXPECT_EQ(Entries()[0].texts[column::Town], u"London");
 }
 
 class SearchForm : public EntryEditor {};
