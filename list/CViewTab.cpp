@@ -213,6 +213,9 @@ TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {
     SQLite3PowerClass store;
     if (!store.CountRows(DatabasePath(), kAddressTable))
         return TransactionResult::Unreachable;
+    // Renumbering needs the true count; a count that did not run (locked) changes nothing.
+    if (!store.m_statementRan)
+        return TransactionResult::RolledBack;
     // The entries are numbered 1..rowCount, so an ID in that range names one entry.
     int32_t rowCount = store.m_rowCount;
     std::vector<std::u16string> statements;

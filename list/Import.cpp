@@ -106,7 +106,9 @@ AddressTexts CsvFields(std::u16string_view line) {
 
 bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records) {
     SQLite3PowerClass store;
-    if (!store.CountRows(databasePath, kAddressTable))
+    // The new numbers follow the true count; a count that did not run (locked) would give
+    // numbers the table already holds.
+    if (!store.CountRows(databasePath, kAddressTable) || !store.m_statementRan)
         return false;
     return store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
            TransactionResult::Committed;

@@ -63,15 +63,17 @@ void CSearchAddEditTab::SetEntryRange() {
     Spin(kSpinId).SetRange(1, std::max(m_entryCount, 1));
 }
 
-void CSearchAddEditTab::CountEntries() {
+bool CSearchAddEditTab::CountEntries() {
     SQLite3PowerClass store;
-    if (!store.CountRows(DatabasePath(), kAddressTable)) {
+    // A count that did not run (the database locked past the timeout) is no count of 0.
+    if (!store.CountRows(DatabasePath(), kAddressTable) || !store.m_statementRan) {
         ShowMessage(m_translation, kOpenFailedText);
-        return;
+        return false;
     }
     m_entryCount = store.m_rowCount;
     if (!m_adding)
         SetEntryRange();
+    return true;
 }
 
 void CSearchAddEditTab::ShowNumber(int32_t n) {
@@ -89,10 +91,8 @@ void CSearchAddEditTab::ShowNotWritten(int32_t textId, int32_t entry) {
 
 bool CSearchAddEditTab::ReadEntry(int32_t n, std::optional<AddressTexts>& texts) {
     SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, IdEquals(n), u"")) {
-        ShowMessage(m_translation, kOpenFailedText);
+    if (!store.Select(DatabasePath(), kAddressTable, IdEquals(n), u"") || !store.m_statementRan)
         return false;
-    }
     const auto record = AddressRecord::FromRow(store.m_values, store.m_columnCount, 0);
     texts = record ? std::optional<AddressTexts>(record->texts) : std::nullopt;
     return true;
@@ -111,30 +111,39 @@ int32_t CSearchAddEditTab::FindEntry(const AddressTexts& texts) {
 }
 
 void CSearchAddEditTab::ShowEntry(int32_t n) {
-    m_currentId = n;
-    m_loadedTexts.reset();
-    SQLite3PowerClass store;
-    if (!store.Select(DatabasePath(), kAddressTable, IdEquals(n), u"")) {
+    std::optional<AddressTexts> stored;
+    if (!ReadEntry(n, stored)) {
+        // The form stays with the entry it holds, under that entry's number.
         ShowMessage(m_translation, kOpenFailedText);
-    } else if (auto record = AddressRecord::FromRow(store.m_values, store.m_columnCount, 0)) {
-        SetFieldTexts(record->texts);
-        m_loadedTexts = std::move(record->texts);
-        ShowNumber(n);
+        ShowNumber(m_currentId);
+    } else {
+        // Without a row the fields keep their texts, but they belong to no entry any more:
+        // nothing is loaded, so nothing of them is saved under n.
+        m_currentId = n;
+        m_loadedTexts = std::move(stored);
+        if (m_loadedTexts) {
+            SetFieldTexts(*m_loadedTexts);
+            ShowNumber(n);
+        }
     }
     Item(kSpinId).Enable(!m_adding);
 }
 
 bool CSearchAddEditTab::SaveEntry(int32_t n) {
     const AddressTexts texts = FieldTexts();
-    const bool onScreen = n == m_currentId && m_loadedTexts.has_value();
+    if (n == m_currentId && !m_loadedTexts)
+        return true;  // the form holds no stored entry (none shown, or its entry was gone)
+    const bool onScreen = n == m_currentId;
     if (onScreen && texts == *m_loadedTexts)
         return true;  // nothing to write: a read-only database stays quiet while only browsed
     if (onScreen) {
         // The entry must still be the one the form was loaded from: after entries were removed
         // and renumbered elsewhere, the number may name a different entry now.
         std::optional<AddressTexts> stored;
-        if (!ReadEntry(n, stored))
+        if (!ReadEntry(n, stored)) {
+            ShowNotWritten(kChangesNotSavedText, n);
             return false;
+        }
         if (stored != m_loadedTexts) {
             ShowNotWritten(kEntryChangedText, n);
             RefreshEntry(false);
@@ -183,9 +192,8 @@ void CSearchAddEditTab::OnEntryNumberChanged() {
 }
 
 void CSearchAddEditTab::RefreshEntry(bool keepForm) {
-    if (m_adding)
+    if (m_adding || !CountEntries())
         return;
-    CountEntries();
     if (m_entryCount <= 0) {
         m_currentId = 0;
         m_loadedTexts.reset();
@@ -227,6 +235,11 @@ bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
     SQLite3PowerClass store;
     if (!store.CountRows(DatabasePath(), kAddressTable)) {
         ShowMessage(m_translation, kOpenFailedText);
+        return false;
+    }
+    if (!store.m_statementRan) {
+        // Without the count there is no safe number (locked past the timeout).
+        ShowNotWritten(kNewEntryNotAddedText, m_entryCount);
         return false;
     }
     const int32_t id = NextEntryId(store.m_rowCount);
@@ -281,6 +294,9 @@ bool CSearchAddEditTab::OnAddNew() {
     m_adding = false;
     ShowAddingState(false);
     SetEntryRange();
+    // The form belongs to the new entry from here on, even should reading it back fail.
+    m_currentId = m_entryCount;
+    m_loadedTexts = texts;
     ShowEntry(m_entryCount);
     return true;
 }
@@ -290,6 +306,10 @@ void CSearchAddEditTab::AbandonAddition() {
         return;
     m_adding = false;
     ShowAddingState(false);
+    // The form holds the entry it showed before the addition (saved then), so that nothing of
+    // the dropped entry can be saved over it, even should the refresh fail.
+    SetFieldTexts(m_loadedTexts.value_or(AddressTexts{}));
+    ShowNumber(m_currentId);
     RefreshEntry(false);
 }
 

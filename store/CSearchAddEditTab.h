@@ -30,11 +30,13 @@ public:
     CSearchAddEditTab();
 
     // Entry editor.
-    // m_entryCount := the number of entries; message 40 when the database cannot be opened.
-    void CountEntries();
-    // Shows entry n in the form (the fields keep their texts when there is no such entry) and
-    // remembers the texts it loaded, so that a later save can tell whether the entry changed
-    // in the database since.
+    // m_entryCount := the number of entries. False, with message 40 and m_entryCount
+    // unchanged, when the database cannot be opened or the count did not run.
+    bool CountEntries();
+    // Shows entry n in the form and remembers the texts it loaded, so that a later save can
+    // tell whether the entry changed in the database since. Without such an entry the fields
+    // keep their texts but are saved nowhere; when the database cannot be read, message 40 and
+    // the form stays with its entry.
     void ShowEntry(int32_t n);
     // Writes all fifteen fields into entry n. True when the entry holds the form afterwards
     // (also when nothing had changed, which writes nothing). False, with a message saying what
@@ -94,7 +96,7 @@ private:
     // Writes n into the number field without it counting as the user's step.
     void ShowNumber(int32_t n);
     // The stored texts of entry n; nothing when there is none. False when the database could
-    // not be opened (reported).
+    // not be opened or the query did not run.
     bool ReadEntry(int32_t n, std::optional<AddressTexts>& texts);
     // The ID of an entry holding exactly these texts, 0 when none does.
     int32_t FindEntry(const AddressTexts& texts);
