@@ -405,6 +405,27 @@ TEST_F(EntryEditor, ADatabaseLockedByAnotherProgramIsReportedAfterWaiting) {
     EXPECT_EQ(Entries()[0].texts[column::Town], u"London");
 }
 
+TEST_F(EntryEditor, AnAdditionBlockedByAnotherProgramIsReportedAndCanBeRetried) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    Open();
+    AddNew();
+    Type(column::LastName, u"Hopper");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ToUtf8(databasePath()).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    host.QueueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(page.OnAddNew());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(page.m_adding);
+    EXPECT_EQ(TakeTranscript().size(), 1u);
+    EXPECT_TRUE(page.OnAddNew());
+    std::vector<int32_t> ids;
+    for (const auto& record : Entries())
+        ids.push_back(record.id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2}));
+}
+
 class SearchForm : public EntryEditor {};
 
 TEST_F(SearchForm, BuildsOneLikeClausePerFilledField) {
