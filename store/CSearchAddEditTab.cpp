@@ -82,10 +82,13 @@ void CSearchAddEditTab::ShowNumber(int32_t n) {
     m_settingNumber = false;
 }
 
-void CSearchAddEditTab::ShowNotWritten(int32_t textId, int32_t entry) {
+void CSearchAddEditTab::ShowNotWritten(int32_t textId, int32_t entry, std::u16string_view reason) {
     std::u16string text = m_translation.GetText(textId);
     if (const size_t at = text.find(u"%d"); at != std::u16string::npos)
         text.replace(at, 2, PowerClass::IntToText(entry));
+    // SQLite's own words, where the executor has them, help whoever looks into the cause.
+    if (!reason.empty())
+        text += u"\n\n(" + std::u16string(reason) + u")";
     ShowMessageText(m_translation, std::move(text), ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
@@ -239,7 +242,7 @@ bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
     }
     if (!store.m_statementRan) {
         // Without the count there is no safe number (locked past the timeout).
-        ShowNotWritten(kNewEntryNotAddedText, m_entryCount);
+        ShowNotWritten(kNewEntryNotAddedText, m_entryCount, store.m_statementError);
         return false;
     }
     const int32_t id = NextEntryId(store.m_rowCount);

@@ -101,7 +101,7 @@ private:
     // The ID of an entry holding exactly these texts, 0 when none does.
     int32_t FindEntry(const AddressTexts& texts);
     bool CommitAddition(const AddressTexts& texts);
-    void ShowNotWritten(int32_t textId, int32_t entry);
+    void ShowNotWritten(int32_t textId, int32_t entry, std::u16string_view reason = {});
 
     bool m_settingNumber = false;
 };

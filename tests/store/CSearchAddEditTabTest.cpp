@@ -418,7 +418,12 @@ TEST_F(EntryEditor, AnAdditionBlockedByAnotherProgramIsReportedAndCanBeRetried) 
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(page.m_adding);
-    EXPECT_EQ(TakeTranscript().size(), 1u);
+    const auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 1u);
+    std::u16string text = page.m_translation.GetText(921);
+    text.replace(text.find(u"%d"), 2, u"2");
+    EXPECT_NE(shown[0].find(ToUtf8(text)), std::string::npos);
+    EXPECT_NE(shown[0].find("locked"), std::string::npos);
     EXPECT_TRUE(page.OnAddNew());
     std::vector<int32_t> ids;
     for (const auto& record : Entries())
