@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "services/TextFile.h"
+#include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace corvana {
@@ -104,12 +105,16 @@ AddressTexts CsvFields(std::u16string_view line) {
     return fields;
 }
 
-bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records) {
+bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records,
+                   std::u16string* replaced) {
     SQLite3PowerClass store;
     if (!store.CountRows(databasePath, kAddressTable))
         return false;
-    return store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
-           TransactionResult::Committed;
+    const bool added = store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
+                       TransactionResult::Committed;
+    if (added && replaced != nullptr)
+        *replaced = store.m_replacedCharacters;
+    return added;
 }
 
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
@@ -127,11 +132,14 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
     } else {
         records = DatabaseRecords(*path);
     }
-    if (!records || records->empty() || !AppendEntries(DatabaseFilePath(dataFolder), *records)) {
+    std::u16string replaced;
+    if (!records || records->empty() ||
+        !AppendEntries(DatabaseFilePath(dataFolder), *records, &replaced)) {
         ShowMessage(translation, kImportFailedText);
         return false;
     }
     ShowMessage(translation, kImportDoneText);
+    ReportReplacedCharacters(translation, replaced);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "services/Messages.h"
+#include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
 #include "store/SqlText.h"
 
@@ -88,8 +89,11 @@ void CSearchAddEditTab::SaveEntry(int32_t n) {
     const std::u16string update = u"UPDATE " + std::u16string(kAddressTable) + u" SET " +
                                   SetClause(FieldTexts()) + u" WHERE " + IdEquals(n) + u";";
     SQLite3PowerClass store;
-    if (store.RunInTransaction(DatabasePath(), {update}) == TransactionResult::Unreachable) {
+    const TransactionResult saved = store.RunInTransaction(DatabasePath(), {update});
+    if (saved == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
+    } else if (saved == TransactionResult::Committed) {
+        ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
     }
 }
 
@@ -148,8 +152,11 @@ void CSearchAddEditTab::OnAddNew() {
     const std::u16string insert = u"INSERT INTO " + std::u16string(kAddressTable) + u" " +
                                   ValuesClause(texts, m_entryCount, ValuesForm::Editor) + u";";
     SQLite3PowerClass store;
-    if (store.RunInTransaction(DatabasePath(), {insert}) == TransactionResult::Unreachable) {
+    const TransactionResult added = store.RunInTransaction(DatabasePath(), {insert});
+    if (added == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
+    } else if (added == TransactionResult::Committed) {
+        ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
     }
     ShowAddingState(false);
     m_currentId = m_entryCount;

@@ -44,14 +44,14 @@ class Registry : public TestHome {};
 
 TEST_F(Registry, TextAndNumberValuesLiveInTheUserFile) {
     platform.WriteRegistryText(RegistryHive::CurrentUser, u"Software\\Tessalynx", u"active",
-                               u"yes\t\u00FC\u20AC");
+                               u"yes\t\u00FC\u20AC\u0141\u4E2D");
     platform.WriteRegistryNumber(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count", 7);
 
     auto text =
         platform.ReadRegistry(RegistryHive::CurrentUser, u"software\\\\TESSALYNX\\", u"ACTIVE");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->type, RegistryValue::Type::Text);
-    EXPECT_EQ(text->text, u"yes\t\u00FC\u00AC");  // stored as 8-bit text
+    EXPECT_EQ(text->text, u"yes\t\u00FC\u20ACL?");  // stored as Windows-1252 text
     auto number =
         platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count");
     ASSERT_TRUE(number);
