@@ -57,6 +57,11 @@ void CSearchAddEditTab::SetFieldTexts(const AddressTexts& texts) {
         Item(kFieldIds[i]).SetText(texts[i]);
 }
 
+void CSearchAddEditTab::ShowStoredForm() {
+    for (const int id : kFieldIds)
+        Item(id).SetText(StoredForm(Item(id).text()));
+}
+
 void CSearchAddEditTab::SetEntryRange() {
     Spin(kSpinId).SetRange(1, std::max(m_entryCount, 1));
 }
@@ -92,8 +97,9 @@ void CSearchAddEditTab::SaveEntry(int32_t n) {
     const TransactionResult saved = store.RunInTransaction(DatabasePath(), {update});
     if (saved == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
-    } else if (saved == TransactionResult::Committed) {
+    } else if (saved == TransactionResult::Committed && !store.m_replacedCharacters.empty()) {
         ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
+        ShowStoredForm();
     }
 }
 
@@ -155,8 +161,9 @@ void CSearchAddEditTab::OnAddNew() {
     const TransactionResult added = store.RunInTransaction(DatabasePath(), {insert});
     if (added == TransactionResult::Unreachable) {
         ShowMessage(m_translation, kOpenFailedText);
-    } else if (added == TransactionResult::Committed) {
+    } else if (added == TransactionResult::Committed && !store.m_replacedCharacters.empty()) {
         ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
+        ShowStoredForm();
     }
     ShowAddingState(false);
     m_currentId = m_entryCount;

@@ -69,6 +69,9 @@ private:
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void SetFieldTexts(const AddressTexts& texts);
     void SetEntryRange();
+    // After a save that replaced characters: the fields show what the database now holds, so
+    // that the next save stores the same and tells nothing again.
+    void ShowStoredForm();
     void ShowAddingState(bool adding);
 };
 

@@ -37,6 +37,12 @@ std::u16string ReplacedCharactersList(std::u16string_view replaced) {
     return list;
 }
 
+std::u16string StoredForm(std::u16string_view text) {
+    std::u16string withoutNul(text);
+    std::erase(withoutNul, u'\0');  // as SqlQuoted drops it, before the narrowing
+    return WidenCp1252(NarrowCp1252(withoutNul));
+}
+
 void ReportReplacedCharacters(const CTranslation& translation, std::u16string_view replaced) {
     if (replaced.empty())
         return;

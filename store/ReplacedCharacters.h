@@ -15,6 +15,9 @@ inline constexpr int32_t kReplacedCharactersText = 900;
 // database holds in its place. A combining mark is shown on a dotted circle.
 std::u16string ReplacedCharactersList(std::u16string_view replaced);
 
+// The text as the database gives it back after a save: narrowed (U+0000 dropped) and widened.
+std::u16string StoredForm(std::u16string_view text);
+
 // Shows text 900 followed by the list, with an OK button. Does nothing when replaced is empty.
 void ReportReplacedCharacters(const CTranslation& translation, std::u16string_view replaced);
 

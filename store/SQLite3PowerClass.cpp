@@ -80,9 +80,9 @@ std::string ImmutableUri(std::string_view file) {
 // The bytes a quoted literal of the text would store (see SqlQuoted); what could not be stored as
 // it is goes to replaced.
 std::string StoredBytes(std::u16string_view text, std::u16string& replaced) {
-    std::string bytes = NarrowCp1252(text, &replaced);
-    std::erase(bytes, '\0');
-    return bytes;
+    std::u16string withoutNul(text);
+    std::erase(withoutNul, u'\0');
+    return NarrowCp1252(withoutNul, &replaced);
 }
 
 }  // namespace
