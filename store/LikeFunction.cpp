@@ -14,6 +14,11 @@ unsigned char Folded(char byte) {
     return value >= 'A' && value <= 'Z' ? static_cast<unsigned char>(value + ('a' - 'A')) : value;
 }
 
+// A pattern byte that stands for itself.
+bool IsPlain(char byte, int escape) {
+    return byte != kAnyRun && byte != kAnyOne && static_cast<unsigned char>(byte) != escape;
+}
+
 std::string_view TextOf(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (text == nullptr)
@@ -78,6 +83,13 @@ bool LikeMatches(std::string_view pattern, std::string_view text, int escape) {
             return false;
         p = afterRun;
         t = ++runEnd;
+        // When a plain byte follows the "%", the run can only end before a byte equal to it.
+        if (p < pattern.size() && IsPlain(pattern[p], escape)) {
+            const unsigned char wanted = Folded(pattern[p]);
+            while (t < text.size() && Folded(text[t]) != wanted)
+                ++t;
+            runEnd = t;
+        }
     }
     while (p < pattern.size() && pattern[p] == kAnyRun &&
            !(escape >= 0 && static_cast<unsigned char>(kAnyRun) == escape)) {

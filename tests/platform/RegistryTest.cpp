@@ -84,6 +84,17 @@ TEST_F(Registry, AutostartValueIsAnXdgAutostartEntry) {
     platform.DeleteRegistryValue(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile");
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_FALSE(platform.ReadRegistry(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile"));
+
+    // A program folder named in letters Windows-1252 lacks still starts: the command line is the
+    // path itself; the value keeps its 8-bit form.
+    platform.WriteRegistryText(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile",
+                               u"\"/opt/\u041F\u0440\u043E\u0433 \u0141/corvana-peoplefile\"");
+    EXPECT_NE(ReadBytes(entry).find("Exec=\"/opt/\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3 "
+                                    "\xC5\x81/corvana-peoplefile\"\n"),
+              std::string::npos);
+    read = platform.ReadRegistry(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, u"\"/opt/???? L/corvana-peoplefile\"");
 }
 
 TEST_F(Registry, MappedSystemValues) {

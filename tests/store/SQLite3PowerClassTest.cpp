@@ -157,7 +157,7 @@ TEST_F(SQLite3PowerClassTest, StatementShapes) {
     const std::u16string values = ValuesClause(Texts(u"Ann", u"Lee"), 1, ValuesForm::Editor);
     ASSERT_TRUE(sql.Insert(Db(), u"Addresses", values, u"FirstName ASC"));
     EXPECT_EQ(log.Take(),
-              (std::vector<std::string>{"INSERT INTO Addresses " + NarrowLow8(values) + ";",
+              (std::vector<std::string>{"INSERT INTO Addresses " + ToUtf8(values) + ";",
                                         "SELECT * FROM Addresses ORDER BY FirstName ASC;"}));
 
     ASSERT_TRUE(sql.Update(Db(), u"Addresses", u"ZIP='1'", u"ID = 1", u""));
