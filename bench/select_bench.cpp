@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "store/AddressRecord.h"
+#include "store/LikeFunction.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace {
@@ -51,6 +52,47 @@ void BM_SelectFiltered(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectFiltered)->Unit(benchmark::kMillisecond);
+
+// 1.5 million LIKE comparisons (every text field of every entry) with SQLite's own LIKE
+// (range 0) and with the program's byte-wise one (range 1), on a raw connection, with a pattern
+// that needs the "%" search and one that is compared whole.
+void BM_LikeOnEveryField(benchmark::State& state, const char* pattern) {
+    sqlite3* db = nullptr;
+    const std::string file = corvana::ToUtf8(g_database);
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        (state.range(0) == 1 && !corvana::RegisterLikeFunction(db))) {
+        state.SkipWithError("open failed");
+        sqlite3_close(db);
+        return;
+    }
+    std::string where;
+    for (int c = 0; c < corvana::kTextFieldCount; ++c) {
+        where += c == 0 ? " WHERE " : " OR ";
+        where += corvana::ToUtf8(corvana::kColumnNames[c]) + " LIKE '" + pattern + "'";
+    }
+    const std::string query = "SELECT COUNT(*) FROM Addresses" + where + ";";
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr);
+        if (statement == nullptr || sqlite3_step(statement) != SQLITE_ROW) {
+            state.SkipWithError("query failed");
+            sqlite3_finalize(statement);
+            break;
+        }
+        benchmark::DoNotOptimize(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kEntries * corvana::kTextFieldCount);
+}
+BENCHMARK_CAPTURE(BM_LikeOnEveryField, contains, "%xq%")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LikeOnEveryField, whole, "k\xF6ln")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

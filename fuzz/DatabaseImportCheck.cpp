@@ -1,6 +1,6 @@
 // Database import: any file opened as a database to import from. Reading it (read-only) never
 // changes it or puts anything beside it; when it is accepted as a database of our kind, its rows
-// are appended to a copy of the template database and come back as they are stored.
+// are appended to a copy of the template database and come back exactly as they were read.
 
 #include "fuzz/FuzzEnvironment.h"
 #include "list/Import.h"
@@ -31,14 +31,6 @@ std::optional<std::vector<AddressTexts>> ImportedRecords(const std::u16string& p
     return records;
 }
 
-// A text as the target database stores it: the low 8 bits of each character, NUL-like ones
-// dropped, read back with Windows-1252.
-std::u16string Stored(std::u16string_view text) {
-    std::string bytes = NarrowLow8(text);
-    std::erase(bytes, '\0');
-    return WidenCp1252(bytes);
-}
-
 void CheckAppended(const std::filesystem::path& folder, const std::vector<AddressTexts>& records) {
     const std::filesystem::path target = folder / "target.sqlite";
     std::filesystem::copy_file(FuzzEnvironment::Current().templateDatabase(), target,
@@ -47,7 +39,10 @@ void CheckAppended(const std::filesystem::path& folder, const std::vector<Addres
     SQLite3PowerClass store;
     FUZZ_EXPECT(store.CountRows(path, kAddressTable), "the template cannot be counted");
     const int32_t before = store.m_rowCount;
-    FUZZ_EXPECT(AppendEntries(path, records), "appending the imported rows failed");
+    std::u16string replaced;
+    FUZZ_EXPECT(AppendEntries(path, records, &replaced), "appending the imported rows failed");
+    // Texts read from a database are Windows-1252 text already: nothing needs replacing.
+    FUZZ_EXPECT(replaced.empty(), "an imported text had characters replaced");
     FUZZ_EXPECT(store.Select(path, kAddressTable, u"", u"ID"), "the target cannot be read");
     FUZZ_EXPECT(store.m_rowCount == before + static_cast<int32_t>(records.size()),
                 "wrong number of rows after the import");
@@ -57,7 +52,7 @@ void CheckAppended(const std::filesystem::path& folder, const std::vector<Addres
         FUZZ_EXPECT(row.has_value(), "an appended row is missing");
         FUZZ_EXPECT(row->id == before + static_cast<int32_t>(i) + 1, "wrong entry number");
         for (int c = 0; c < kTextFieldCount; ++c)
-            FUZZ_EXPECT(row->texts[c] == Stored(records[i][c]), "an appended text differs");
+            FUZZ_EXPECT(row->texts[c] == records[i][c], "an appended text differs");
     }
     std::filesystem::remove(target);
 }

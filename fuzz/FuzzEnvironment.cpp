@@ -88,7 +88,7 @@ std::vector<std::u16string> ModelLines(std::string_view bytes) {
             open = false;
             continue;
         }
-        line += static_cast<char16_t>(static_cast<uint8_t>(byte));
+        line += WidenCp1252(std::string_view(&byte, 1));
         open = true;
     }
     if (open)

@@ -1,7 +1,7 @@
 // Search filter: LoadSearchFilter on any text, and BuildSearchFilter -> LoadSearchFilter for any
 // field texts. Loading takes every field from its own clause of the filter, and what a field
 // holds comes back unchanged through another build and load; field texts come back as the
-// 8-bit settings file keeps them (the low 8 bits of each character, NUL-like ones dropped).
+// 8-bit settings file keeps them (narrowed to Windows-1252, U+0000 dropped).
 
 #include <algorithm>
 
@@ -33,15 +33,15 @@ AddressTexts Loaded(Page& page, std::u16string_view filter) {
 
 // A filter as the settings file gives it back: one byte per character.
 std::u16string Through8Bit(std::u16string_view text) {
-    return WidenLatin1(NarrowLow8(text));
+    return WidenCp1252(NarrowCp1252(text));
 }
 
-// What a field text becomes in a built filter and back: NUL-like characters dropped, the rest
-// narrowed to 8 bits.
+// What a field text becomes in a built filter and back: U+0000 dropped, the rest narrowed to
+// Windows-1252.
 std::u16string Kept(std::u16string_view text) {
-    std::string bytes = NarrowLow8(text);
-    std::erase(bytes, '\0');
-    return WidenLatin1(bytes);
+    std::u16string withoutNul(text);
+    std::erase(withoutNul, u'\0');
+    return WidenCp1252(NarrowCp1252(withoutNul));
 }
 
 void CheckLoadedFromAnyText(Page& page, std::string_view bytes) {

@@ -26,29 +26,37 @@ std::u16string ModelRead(const Lines& lines, std::u16string_view key) {
             value = i < lines.size() ? lines[i] : std::u16string();
         }
     }
-    return value;
+    return key == u"Path" ? FolderFromPathSetting(value) : value;
 }
 
-// A value on one line: each character whose 8-bit form is a line break becomes a blank.
-std::u16string OneLine(std::u16string_view value) {
+constexpr std::u16string_view kPathKey = u"Path";
+
+// A value on one line: each line break becomes a blank. "Path" is stored in its own form, which
+// never holds one.
+std::u16string OneLine(std::u16string_view key, std::u16string_view value) {
+    if (key == kPathKey)
+        return PathSettingText(value);
     std::u16string line(value);
     for (char16_t& character : line) {
-        if ((character & 0xFF) == u'\r' || (character & 0xFF) == u'\n')
+        if (character == u'\r' || character == u'\n')
             character = u' ';
     }
     return line;
 }
 
-// A value as the file keeps it: one line of 8-bit text.
-std::u16string StoredValue(std::u16string_view value) {
-    return WidenLatin1(NarrowLow8(OneLine(value)));
+// A value as the file keeps it: one line of Windows-1252 text. "Path" gives back every folder
+// (a lone surrogate, which no folder name holds, as U+FFFD).
+std::u16string StoredValue(std::u16string_view key, std::u16string_view value) {
+    if (key == kPathKey)
+        return FromUtf8(ToUtf8(value));
+    return WidenCp1252(NarrowCp1252(OneLine(key, value)));
 }
 
 // The lines after writing value under key, before they are narrowed to the file's 8 bits;
 // nothing when the write must be refused (a key line without a line after it). A written value
 // line is compared with the key in turn, as it stands before the narrowing.
 std::optional<Lines> ModelWrite(Lines lines, std::u16string_view key, std::u16string_view value) {
-    const std::u16string line = OneLine(value);
+    const std::u16string line = OneLine(key, value);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] != key)
             continue;
@@ -61,14 +69,14 @@ std::optional<Lines> ModelWrite(Lines lines, std::u16string_view key, std::u16st
 
 Lines Narrowed(Lines lines) {
     for (auto& line : lines)
-        line = WidenLatin1(NarrowLow8(line));
+        line = WidenCp1252(NarrowCp1252(line));
     return lines;
 }
 
 std::string Serialised(const Lines& lines) {
     std::string bytes;
     for (const auto& line : lines)
-        bytes += NarrowLow8(line) + "\r\n";
+        bytes += NarrowCp1252(line) + "\r\n";
     return bytes;
 }
 
@@ -127,7 +135,7 @@ int CheckSettings(const uint8_t* data, size_t size) {
     const Lines written = Narrowed(*expected);
     FUZZ_EXPECT(ModelLines(after) == written, "the rewritten file reads back differently");
     if (HasKeyLine(written, key)) {
-        FUZZ_EXPECT(settings.ReadSetting(key) == StoredValue(value),
+        FUZZ_EXPECT(settings.ReadSetting(key) == StoredValue(key, value),
                     "the written value does not read back");
     }
     if (!written.empty()) {

@@ -75,7 +75,7 @@ void StoreLanguage(std::u16string_view language) {
     std::string bytes;
     bool valueLine = false;
     for (const auto& line : ModelLines(environment.settingsBytes())) {
-        bytes += NarrowLow8(valueLine ? std::u16string(language) : line) + "\r\n";
+        bytes += NarrowCp1252(valueLine ? std::u16string(language) : line) + "\r\n";
         valueLine = line == u"Language";
     }
     PutFileBytes(environment.settingsFile(), bytes);

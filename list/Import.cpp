@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "services/TextFile.h"
+#include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace corvana {
@@ -104,14 +105,18 @@ AddressTexts CsvFields(std::u16string_view line) {
     return fields;
 }
 
-bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records) {
+bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records,
+                   std::u16string* replaced) {
     SQLite3PowerClass store;
     // The new numbers follow the true count; a count that did not run (locked) would give
     // numbers the table already holds.
     if (!store.CountRows(databasePath, kAddressTable) || !store.m_statementRan)
         return false;
-    return store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
-           TransactionResult::Committed;
+    const bool added = store.AppendRecords(databasePath, records, NextEntryId(store.m_rowCount)) ==
+                       TransactionResult::Committed;
+    if (added && replaced != nullptr)
+        *replaced = store.m_replacedCharacters;
+    return added;
 }
 
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
@@ -129,11 +134,14 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
     } else {
         records = DatabaseRecords(*path);
     }
-    if (!records || records->empty() || !AppendEntries(DatabaseFilePath(dataFolder), *records)) {
+    std::u16string replaced;
+    if (!records || records->empty() ||
+        !AppendEntries(DatabaseFilePath(dataFolder), *records, &replaced)) {
         ShowMessage(translation, kImportFailedText);
         return false;
     }
     ShowMessage(translation, kImportDoneText);
+    ReportReplacedCharacters(translation, replaced);
     return true;
 }
 

@@ -26,9 +26,11 @@ AddressTexts CsvFields(std::u16string_view line);
 
 // Adds the records as entries numbered after the existing ones, in one transaction. True when
 // every record was added; false when the database could not be reached or a record was refused,
-// and then nothing was added.
+// and then nothing was added. After a true return, *replaced (when given) holds the characters
+// that were stored as their nearest Windows-1252 text (SQLite3PowerClass::m_replacedCharacters).
 [[nodiscard]] bool AppendEntries(std::u16string_view databasePath,
-                                 const std::vector<AddressTexts>& records);
+                                 const std::vector<AddressTexts>& records,
+                                 std::u16string* replaced = nullptr);
 
 // Asks for the file and imports it, with the question about changed CSV lines and the closing
 // message. True when entries were imported (the caller then shows the new state).

@@ -59,7 +59,7 @@ public:
     // desktop (see Registry.cpp). Keys compare without regard to ASCII case.
     std::optional<RegistryValue> ReadRegistry(RegistryHive hive, std::u16string_view key,
                                               std::u16string_view name);
-    // Stores text as 8-bit text (each character reduced to its low 8 bits).
+    // Stores text as 8-bit text (NarrowCp1252, read back with WidenCp1252).
     void WriteRegistryText(RegistryHive hive, std::u16string_view key, std::u16string_view name,
                            std::u16string_view text);
     void WriteRegistryNumber(RegistryHive hive, std::u16string_view key, std::u16string_view name,

@@ -214,16 +214,18 @@ std::optional<RegistryValue> ReadAutostart(Platform& platform) {
     while (std::getline(stream, line)) {
         if (line.rfind(kRegistryValueField, 0) == 0) {
             return RegistryValue{RegistryValue::Type::Text,
-                                 WidenLatin1(Unescape(line.substr(kRegistryValueField.size()))), 0};
+                                 WidenCp1252(Unescape(line.substr(kRegistryValueField.size()))), 0};
         }
     }
     return std::nullopt;
 }
 
 void WriteAutostart(Platform& platform, std::u16string_view text) {
-    std::string bytes = NarrowLow8(text);
+    // The value keeps the 8-bit form of every registry text; the command line is the path
+    // itself, so that a program folder of any name starts.
+    std::string bytes = NarrowCp1252(text);
     std::string entry = "[Desktop Entry]\nType=Application\nName=Corvana Peoplefile\n";
-    entry += "Exec=" + ExecLine(ExecutablePath(ToUtf8(WidenLatin1(bytes)))) + "\n";
+    entry += "Exec=" + ExecLine(ExecutablePath(ToUtf8(text))) + "\n";
     entry += "X-GNOME-Autostart-enabled=true\n";
     entry += std::string(kRegistryValueField) + Escape(bytes) + "\n";
     auto path = platform.AutostartEntryPath();
@@ -274,7 +276,7 @@ std::optional<RegistryValue> Platform::ReadRegistry(RegistryHive hive, std::u16s
         if (!Matches(value, hive, key, name))
             continue;
         if (value.type == "sz") {
-            return RegistryValue{RegistryValue::Type::Text, WidenLatin1(Unescape(value.data)), 0};
+            return RegistryValue{RegistryValue::Type::Text, WidenCp1252(Unescape(value.data)), 0};
         }
         return RegistryValue{RegistryValue::Type::Number, u"",
                              static_cast<uint32_t>(std::stoul("0" + value.data))};
@@ -288,7 +290,7 @@ void Platform::WriteRegistryText(RegistryHive hive, std::u16string_view key,
         WriteAutostart(*this, text);
         return;
     }
-    StoredValue value{HiveName(hive), ToUtf8(key), ToUtf8(name), "sz", Escape(NarrowLow8(text))};
+    StoredValue value{HiveName(hive), ToUtf8(key), ToUtf8(name), "sz", Escape(NarrowCp1252(text))};
     StoreValue(*this, std::move(value), hive, key, name);
 }
 

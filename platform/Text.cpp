@@ -1,9 +1,13 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace corvana {
 namespace {
+
+#include "platform/Cp1252Fallback.inc"
 
 // Windows-1252 code points of the bytes 0x80..0x9F; undefined bytes map to themselves.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -50,6 +54,43 @@ int SequenceLength(unsigned char lead) {
     if (lead >= 0xF0 && lead <= 0xF4)
         return 4;
     return 0;
+}
+
+bool IsSurrogateLead(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsSurrogateTrail(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool IsCombiningMark(char16_t unit) {
+    return unit >= 0x0300 && unit <= 0x036F;
+}
+
+// The nearest Windows-1252 text of a character that code page has no byte for.
+std::string_view FallbackOf(char16_t character) {
+    const auto* found = std::lower_bound(
+        std::begin(kCp1252Fallbacks), std::end(kCp1252Fallbacks), character,
+        [](const Cp1252Fallback& entry, char16_t wanted) { return entry.character < wanted; });
+    if (found != std::end(kCp1252Fallbacks) && found->character == character)
+        return found->bytes;
+    return "?";
+}
+
+// The byte of the letter that base followed by mark makes, or -1 when Windows-1252 has none.
+int ComposedByte(char base, char16_t mark) {
+    const auto baseByte = static_cast<unsigned char>(base);
+    for (const auto& entry : kCp1252Compositions) {
+        if (entry.base == baseByte && entry.mark == mark)
+            return entry.composed;
+    }
+    return -1;
+}
+
+// Length in code units of the character that starts at text[i].
+size_t CharacterLength(std::u16string_view text, size_t i) {
+    return IsSurrogateLead(text[i]) && i + 1 < text.size() && IsSurrogateTrail(text[i + 1]) ? 2 : 1;
 }
 
 }  // namespace
@@ -105,6 +146,46 @@ std::u16string FromUtf8(std::string_view text) {
         i += length;
     }
     return out;
+}
+
+std::string NarrowCp1252(std::u16string_view text, std::u16string* replaced) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t character = text[i];
+        if (character < 0x80) {
+            out += static_cast<char>(character);
+            continue;
+        }
+        const int byte = Cp1252ByteOf(character);
+        if (byte >= 0) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        const size_t length = CharacterLength(text, i);
+        if (IsCombiningMark(character)) {
+            const int composed = out.empty() ? -1 : ComposedByte(out.back(), character);
+            if (composed >= 0) {
+                out.back() = static_cast<char>(composed);
+                continue;
+            }
+        } else {
+            out += length == 2 ? std::string_view("?") : FallbackOf(character);
+        }
+        if (replaced != nullptr)
+            AppendNewCharacters(*replaced, text.substr(i, length));
+        i += length - 1;
+    }
+    return out;
+}
+
+void AppendNewCharacters(std::u16string& into, std::u16string_view list) {
+    for (size_t i = 0; i < list.size();) {
+        const std::u16string_view character = list.substr(i, CharacterLength(list, i));
+        if (into.find(character) == std::u16string::npos)
+            into += character;
+        i += character.size();
+    }
 }
 
 std::string NarrowLow8(std::u16string_view text) {

@@ -34,6 +34,42 @@ int32_t PositionalValue(std::u16string_view text, std::u16string_view digits) {
     return static_cast<int32_t>(value);
 }
 
+// "Path" values that the settings file cannot hold as they are start with this marker, which no
+// folder value starts with (folders are absolute, the markers are "...\\" and "---").
+constexpr std::u16string_view kEncodedPathMarker = u"*UTF-8*";
+constexpr std::u16string_view kPathKey = u"Path";
+
+bool FitsSettingsFile(std::u16string_view value) {
+    for (const char16_t character : value) {
+        if (Cp1252ByteOf(character) < 0 || character == u'\r' || character == u'\n')
+            return false;
+    }
+    return true;
+}
+
+int HexDigitValue(char16_t digit) {
+    if (digit >= u'0' && digit <= u'9')
+        return digit - u'0';
+    if (digit >= u'A' && digit <= u'F')
+        return digit - u'A' + 10;
+    if (digit >= u'a' && digit <= u'f')
+        return digit - u'a' + 10;
+    return -1;
+}
+
+// Scrambled characters 0x80..0x9F are written as the Windows-1252 characters of those bytes, so
+// that the settings file holds the same bytes as ever; these give the byte back.
+char16_t ScrambledFromFile(char16_t character) {
+    const int byte = Cp1252ByteOf(character);
+    return byte >= 0x80 && byte <= 0x9F ? static_cast<char16_t>(byte) : character;
+}
+
+char16_t ScrambledForFile(char16_t character) {
+    return character >= 0x80 && character <= 0x9F
+               ? WidenCp1252(std::string(1, static_cast<char>(character))).front()
+               : character;
+}
+
 std::u16string Repeated(std::u16string_view key, size_t atLeast) {
     std::u16string repeated;
     if (key.empty())
@@ -76,6 +112,42 @@ std::u16string PowerClass::LocateConfigFile() {
     return m_configPath;
 }
 
+std::u16string PathSettingText(std::u16string_view folder) {
+    if (FitsSettingsFile(folder) && !folder.starts_with(kEncodedPathMarker))
+        return std::u16string(folder);
+    std::u16string text(kEncodedPathMarker);
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    for (const char byte : ToUtf8(folder)) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x20 && value <= 0x7E && value != '%') {
+            text += static_cast<char16_t>(value);
+        } else {
+            text += u'%';
+            text += kHex[value >> 4];
+            text += kHex[value & 0xF];
+        }
+    }
+    return text;
+}
+
+std::u16string FolderFromPathSetting(std::u16string_view text) {
+    if (!text.starts_with(kEncodedPathMarker))
+        return std::u16string(text);
+    text.remove_prefix(kEncodedPathMarker.size());
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += static_cast<char>(text[i] < 0x80 ? text[i] : u'?');
+        }
+    }
+    return FromUtf8(bytes);
+}
+
 std::u16string PowerClass::ReadSetting(std::u16string_view key) const {
     const auto lines = ReadTextLines(SettingsPath());
     std::u16string result;
@@ -85,7 +157,7 @@ std::u16string PowerClass::ReadSetting(std::u16string_view key) const {
         ++i;  // the value line is consumed and never compared with the key
         result = i < lines.size() ? lines[i] : std::u16string();
     }
-    return result;
+    return key == kPathKey ? FolderFromPathSetting(result) : result;
 }
 
 void PowerClass::WriteSetting(std::u16string_view key, std::u16string_view value) const {
@@ -93,10 +165,9 @@ void PowerClass::WriteSetting(std::u16string_view key, std::u16string_view value
     auto lines = ReadTextLines(path);
     // A value is one line of the file: a line break in it would make the rest of the value a
     // line of its own and shift every key and value after it.
-    std::u16string line(value);
+    std::u16string line = key == kPathKey ? PathSettingText(value) : std::u16string(value);
     for (char16_t& character : line) {
-        const char16_t low8 = character & 0xFF;
-        if (low8 == u'\r' || low8 == u'\n')
+        if (character == u'\r' || character == u'\n')
             character = u' ';
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -137,8 +208,9 @@ std::u16string PowerClass::ReadRegistryText(int source, std::u16string_view name
 void PowerClass::WriteRegistryText(std::u16string_view name, std::u16string_view text) const {
     if (m_registryKey.empty())
         return;
+    // The name as an 8-bit registry call stores it.
     CurrentPlatform().WriteRegistryText(RegistryHive::CurrentUser, m_registryKey,
-                                        WidenLatin1(NarrowLow8(name)), text);
+                                        WidenCp1252(NarrowCp1252(name)), text);
 }
 
 void PowerClass::DeleteRegistryValue(int root, std::u16string_view name) const {
@@ -305,7 +377,7 @@ std::u16string PowerClass::Scramble(std::u16string_view text, std::u16string_vie
     while (i < result.size()) {
         char16_t c = result[i];
         if (c >= 32 && c <= 126) {
-            result[i] = static_cast<char16_t>(c + k[i]);
+            result[i] = ScrambledForFile(static_cast<char16_t>(c + k[i]));
             ++i;
             continue;
         }
@@ -330,7 +402,7 @@ std::u16string PowerClass::Unscramble(std::u16string_view text, std::u16string_v
             result.erase(i + 1, 3);
             shift += 3;
         } else {
-            result[i] = static_cast<char16_t>(result[i] - k[i + shift]);
+            result[i] = static_cast<char16_t>(ScrambledFromFile(result[i]) - k[i + shift]);
         }
     }
     return result;

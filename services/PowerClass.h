@@ -38,12 +38,15 @@ public:
     // Prepares the per-user settings file (copied from the program folder's template on first
     // use), stores its path in m_configPath and returns it.
     std::u16string LocateConfigFile();
-    // The value line after the last line that equals key; empty when the key is absent.
+    // The value line after the last line that equals key; empty when the key is absent. The
+    // file holds Windows-1252 (WidenCp1252); "Path" is read through FolderFromPathSetting.
     std::u16string ReadSetting(std::u16string_view key) const;
     // Replaces the value line of every occurrence of key and rewrites the file atomically. An
     // absent key changes nothing; a key on the last line abandons the write (FileError) and
-    // leaves the file as it was. The value stays on its line: each character whose 8-bit form
-    // is a line break (CR or LF) is written as a blank.
+    // leaves the file as it was. The value is narrowed with NarrowCp1252 (a character without a
+    // Windows-1252 byte is stored as its nearest text, silently), except "Path", which is
+    // written as PathSettingText and so reads back as written. The value stays on its line:
+    // a CR or LF in it is written as a blank.
     void WriteSetting(std::u16string_view key, std::u16string_view value) const;
 
     // Registry.
@@ -86,13 +89,23 @@ public:
     // for one that code page lacks. False when the clipboard could not be opened.
     bool CopyToClipboard(std::u16string_view text);
 
-    // Key-based shift of printable characters; Unscramble(Scramble(t, k), k) == t.
+    // Key-based shift of printable characters; Unscramble(Scramble(t, k), k) == t. A shifted
+    // character 0x80..0x9F is given as the Windows-1252 character of that byte (and read back
+    // from it), so that the scrambled text is stored in the settings file byte for byte.
     static std::u16string Scramble(std::u16string_view text, std::u16string_view key);
     static std::u16string Unscramble(std::u16string_view text, std::u16string_view key);
 
 private:
     std::u16string SettingsPath() const;
 };
+
+// The "Path" setting as the settings file holds it. A folder whose characters all have a
+// Windows-1252 byte (and no line break) is stored as it is; any other is stored as a marker
+// ("*UTF-8*", which no folder value starts with) followed by its UTF-8 bytes, each byte outside
+// printable ASCII and each "%" written as "%XX" (upper-case hex). FolderFromPathSetting gives back
+// exactly the folder for every text PathSettingText makes, and any other text unchanged.
+std::u16string PathSettingText(std::u16string_view folder);
+std::u16string FolderFromPathSetting(std::u16string_view text);
 
 // The path separator of this platform, and paths joined with it.
 inline constexpr char16_t kPathSeparator = u'/';

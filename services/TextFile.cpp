@@ -17,7 +17,7 @@ std::vector<std::u16string> SplitTextLines(std::string_view bytes) {
         size_t length = end - start;
         if (length > 0 && bytes[end - 1] == '\r' && end < bytes.size())
             --length;
-        lines.push_back(WidenLatin1(bytes.substr(start, length)));
+        lines.push_back(WidenCp1252(bytes.substr(start, length)));
         start = next;
     }
     return lines;
@@ -34,7 +34,7 @@ std::vector<std::u16string> ReadTextLines(std::u16string_view path) {
 void WriteTextLines(std::u16string_view path, const std::vector<std::u16string>& lines) {
     std::string bytes;
     for (const auto& line : lines) {
-        bytes += NarrowLow8(line);
+        bytes += NarrowCp1252(line);
         bytes += "\r\n";
     }
     if (!CurrentPlatform().WriteFileAtomically(path, bytes)) {

@@ -1,7 +1,8 @@
 #pragma once
-// The program's 8-bit text files (settings, translation, exports, CSV): one byte per character,
-// the byte value being the character code. On reading, CR LF or LF ends a line and is not part of
-// it; on writing, every line ends in CR LF.
+// The program's 8-bit text files (settings, translation, CSV): one byte per character, read with
+// WidenCp1252 and written with NarrowCp1252 (platform/Text.h), so every byte reads back as the
+// byte it was. On reading, CR LF or LF ends a line and is not part of it; on writing, every line
+// ends in CR LF.
 
 #include <string>
 #include <string_view>

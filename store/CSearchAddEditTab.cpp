@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "services/Messages.h"
+#include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
 #include "store/SqlText.h"
 
@@ -57,6 +58,11 @@ AddressTexts CSearchAddEditTab::FieldTexts() const {
 void CSearchAddEditTab::SetFieldTexts(const AddressTexts& texts) {
     for (int i = 0; i < kTextFieldCount; ++i)
         Item(kFieldIds[i]).SetText(texts[i]);
+}
+
+void CSearchAddEditTab::ShowStoredForm() {
+    for (const int id : kFieldIds)
+        Item(id).SetText(StoredForm(Item(id).text()));
 }
 
 void CSearchAddEditTab::SetEntryRange() {
@@ -165,6 +171,10 @@ bool CSearchAddEditTab::SaveEntry(int32_t n) {
             ShowNotWritten(kChangesNotSavedText, n);
             return false;
         case TransactionResult::Committed:
+            if (!store.m_replacedCharacters.empty()) {
+                ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
+                ShowStoredForm();
+            }
             break;
     }
     // What the file holds may differ from what was typed (characters it cannot hold).
@@ -256,6 +266,8 @@ bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
             ShowNotWritten(kNewEntryNotAddedText, id);
             return false;
         case TransactionResult::Committed:
+            if (!store.m_replacedCharacters.empty())
+                ReportReplacedCharacters(m_translation, store.m_replacedCharacters);
             break;
     }
     m_entryCount = id;

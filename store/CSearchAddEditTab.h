@@ -92,6 +92,9 @@ private:
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void SetFieldTexts(const AddressTexts& texts);
     void SetEntryRange();
+    // After a save that replaced characters: the fields show what the database now holds, so
+    // that the next save stores the same and tells nothing again.
+    void ShowStoredForm();
     void ShowAddingState(bool adding);
     // Writes n into the number field without it counting as the user's step.
     void ShowNumber(int32_t n);

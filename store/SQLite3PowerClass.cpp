@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Text.h"
+#include "store/LikeFunction.h"
 
 namespace corvana {
 namespace {
@@ -76,11 +77,12 @@ std::string ImmutableUri(std::string_view file) {
     return uri + "?immutable=1";
 }
 
-// The bytes a quoted literal of the text would store: see SqlQuoted.
-std::string StoredBytes(std::u16string_view text) {
-    std::string bytes = NarrowLow8(text);
-    std::erase(bytes, '\0');
-    return bytes;
+// The bytes a quoted literal of the text would store (see SqlQuoted); what could not be stored as
+// it is goes to replaced.
+std::string StoredBytes(std::u16string_view text, std::u16string& replaced) {
+    std::u16string withoutNul(text);
+    std::erase(withoutNul, u'\0');
+    return NarrowCp1252(withoutNul, &replaced);
 }
 
 }  // namespace
@@ -131,6 +133,10 @@ bool SQLite3PowerClass::Open(std::u16string_view path, DatabaseAccess access) {
     }
     // Another process (a backup tool, the sqlite3 command) may hold a lock for a moment.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (!RegisterLikeFunction(m_db)) {
+        Close();
+        return false;
+    }
     return true;
 }
 
@@ -143,7 +149,7 @@ void SQLite3PowerClass::Close() {
 
 sqlite3_stmt* SQLite3PowerClass::Prepare(std::u16string_view statement, bool& refused) {
     refused = false;
-    const std::string sql = NarrowLow8(statement);
+    const std::string sql = NarrowCp1252(statement, &m_replacedCharacters);
     // A NUL would end the C string early, so what SQLite ran would not be what was asked for.
     if (sql.find('\0') != std::string::npos || sql.size() >= INT_MAX)
         return nullptr;
@@ -263,6 +269,7 @@ bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view tab
     ConnectionScope scope(*this);
     m_statementRan = false;
     m_statementError.clear();
+    m_replacedCharacters.clear();
     if (!Open(path, access))
         return false;
     return Execute(statement, Rows::Keep) != Outcome::Unreachable;
@@ -274,6 +281,7 @@ bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view 
         ConnectionScope scope(*this);
         m_statementRan = false;
         m_statementError.clear();
+        m_replacedCharacters.clear();
         if (!Open(path, DatabaseAccess::ReadWrite))
             return false;
         if (Execute(statement, Rows::Keep) == Outcome::Unreachable)
@@ -293,6 +301,7 @@ bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_v
         ConnectionScope scope(*this);
         m_statementRan = false;
         m_statementError.clear();
+        m_replacedCharacters.clear();
         if (!Open(path, DatabaseAccess::ReadWrite))
             return false;
         if (Execute(statement, Rows::Count) == Outcome::Unreachable)
@@ -301,6 +310,7 @@ bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_v
     // The results describe the re-read; whether the change itself ran is what callers ask.
     const bool ran = m_statementRan;
     std::u16string error = std::move(m_statementError);
+    std::u16string replaced = std::move(m_replacedCharacters);
     if (!Select(path, table, u"", orderBy)) {
         m_rowCount = m_columnCount = 0;
         m_values.clear();
@@ -308,6 +318,7 @@ bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_v
     }
     m_statementRan = ran;
     m_statementError = std::move(error);
+    m_replacedCharacters = std::move(replaced);
     return true;
 }
 
@@ -334,6 +345,7 @@ bool SQLite3PowerClass::Delete(std::u16string_view path, std::u16string_view tab
 TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
                                                    const std::function<bool()>& body) {
     ConnectionScope scope(*this);
+    m_replacedCharacters.clear();
     if (!Open(path, DatabaseAccess::ReadWrite))
         return TransactionResult::Unreachable;
     const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
@@ -368,7 +380,7 @@ TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
         int64_t id = firstId;
         for (const auto& record : records) {
             for (int c = 0; c < kTextFieldCount; ++c) {
-                const std::string bytes = StoredBytes(record[c]);
+                const std::string bytes = StoredBytes(record[c], m_replacedCharacters);
                 sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
                                   SQLITE_TRANSIENT);
             }

@@ -8,8 +8,11 @@
 // empty string; the cell of row r, column c is m_values[r * m_columnCount + c]. A query without
 // rows reports no columns either (as sqlite3_get_table did).
 //
-// Text: statements reach SQLite as the low 8 bits of each UTF-16 code unit; cells come back
-// decoded with Windows-1252. Texts inside literals must be made with SqlQuoted (store/SqlText.h).
+// Text: statements reach SQLite narrowed with NarrowCp1252 (platform/Text.h): each character as
+// its Windows-1252 byte, or the nearest text that code page holds (m_replacedCharacters lists
+// those characters); cells come back decoded with Windows-1252. Texts inside literals must be
+// made with SqlQuoted (store/SqlText.h). LIKE on these connections compares the stored bytes
+// (store/LikeFunction.h): ASCII letters without regard to case, every other character exactly.
 //
 // One statement per call: a statement text with anything but whitespace after its first
 // statement, or with a NUL byte, is rejected as a whole and nothing of it runs.
@@ -79,8 +82,8 @@ public:
     // Appends records to the table Addresses as entries numbered firstId, firstId + 1, ... in
     // one transaction on one connection: all of them or, on any failure, none. The texts are bound
     // to one prepared insert, so no text can change the statement; each is stored as a quoted
-    // literal would store it (the low 8 bits of each character, a character whose low 8 bits are
-    // zero dropped). Counts and arrays are untouched.
+    // literal would store it (narrowed as statements are, U+0000 dropped), and the characters
+    // replaced on the way are in m_replacedCharacters. Counts and arrays are untouched.
     [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
                                                   const std::vector<AddressTexts>& records,
                                                   int32_t firstId);

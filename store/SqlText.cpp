@@ -8,7 +8,7 @@ std::u16string SqlQuoted(std::u16string_view text) {
     for (char16_t character : text) {
         if (IsQuoteByte(character)) {
             quoted += u"''";
-        } else if ((character & 0xFF) != 0) {
+        } else if (character != u'\0') {
             quoted += character;
         }
     }
@@ -33,7 +33,7 @@ std::u16string SqlUnquoted(std::u16string_view literal) {
     text.reserve(literal.size());
     for (size_t i = 0; i < literal.size(); ++i) {
         if (IsQuoteByte(literal[i]) && i + 1 < literal.size() && IsQuoteByte(literal[i + 1])) {
-            text += u'\'';
+            text += literal[i];
             ++i;
         } else {
             text += literal[i];

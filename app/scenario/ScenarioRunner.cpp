@@ -303,7 +303,8 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         return;
     }
     if (command == "write") {
-        // The text as 8-bit bytes (each character's low 8 bits), as the program's files hold it.
+        // The text as raw bytes, each character's low 8 bits ("\u0080" writes the byte 0x80), so
+        // that a script can write any byte a file may hold.
         NeedWords(words, 3);
         if (!CurrentPlatform().WriteFileAtomically(words[1].text, NarrowLow8(words[2].text))) {
             throw ScriptError("cannot write the file");

@@ -30,12 +30,18 @@ const std::u16string kHostileTexts[] = {
     u"x' AND ",
 };
 
-// What the 8-bit format keeps of a text stored through a statement: each character's low 8 bits
-// (a zero byte dropped), read back with Windows-1252.
+// What the 8-bit format keeps of a text stored through a statement: each character narrowed to
+// Windows-1252 (a zero byte dropped), read back with Windows-1252.
 std::u16string Stored(std::u16string_view text) {
-    std::string bytes = NarrowLow8(text);
+    std::string bytes = NarrowCp1252(text);
     std::erase(bytes, '\0');
     return WidenCp1252(bytes);
+}
+
+bool HasReplacements(std::u16string_view text) {
+    std::u16string replaced;
+    (void)NarrowCp1252(text, &replaced);
+    return !replaced.empty();
 }
 
 class HostileInput : public testing::PageHome {
@@ -70,7 +76,10 @@ TEST_F(HostileInput, ThroughTheEditorAndTheSearchPage) {
         window->m_editPage.Item(CSearchAddEditTab::kAddNewId).UserClick();
         window->m_editPage.Item(CSearchAddEditTab::kFieldIds[column::LastName]).UserType(text);
         window->m_editPage.Item(CSearchAddEditTab::kFieldIds[column::MoreInfo]).UserType(text);
+        if (HasReplacements(text))
+            host.QueueMessage(ui::Answer::Ok);  // told once which characters were replaced
         window->m_editPage.Item(CSearchAddEditTab::kAddNewId).UserClick();
+        EXPECT_EQ(host.unusedAnswers(), 0u) << name;
         const auto entries = Entries();
         ASSERT_FALSE(entries.empty()) << name;
         EXPECT_EQ(entries.back().texts[column::LastName], Stored(text)) << name;
@@ -95,7 +104,7 @@ TEST_F(HostileInput, ThroughCsvAndDatabaseImport) {
         if (text.find(u';') != std::u16string::npos || text.find(u'\n') != std::u16string::npos) {
             continue;  // a CSV field cannot hold these
         }
-        csv += "1;" + NarrowLow8(text) + ";last;;;;;;;;;;;;;" + NarrowLow8(text) + "\r\n";
+        csv += "1;" + NarrowCp1252(text) + ";last;;;;;;;;;;;;;" + NarrowCp1252(text) + "\r\n";
     }
     testing::WriteBytes(platform.home() / "in.csv", csv);
     auto window = Start();

@@ -44,14 +44,14 @@ class Registry : public TestHome {};
 
 TEST_F(Registry, TextAndNumberValuesLiveInTheUserFile) {
     platform.WriteRegistryText(RegistryHive::CurrentUser, u"Software\\Tessalynx", u"active",
-                               u"yes\t\u00FC\u20AC");
+                               u"yes\t\u00FC\u20AC\u0141\u4E2D");
     platform.WriteRegistryNumber(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count", 7);
 
     auto text =
         platform.ReadRegistry(RegistryHive::CurrentUser, u"software\\\\TESSALYNX\\", u"ACTIVE");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->type, RegistryValue::Type::Text);
-    EXPECT_EQ(text->text, u"yes\t\u00FC\u00AC");  // stored as 8-bit text
+    EXPECT_EQ(text->text, u"yes\t\u00FC\u20ACL?");  // stored as Windows-1252 text
     auto number =
         platform.ReadRegistry(RegistryHive::LocalMachine, u"Software\\Tessalynx", u"count");
     ASSERT_TRUE(number);
@@ -84,6 +84,17 @@ TEST_F(Registry, AutostartValueIsAnXdgAutostartEntry) {
     platform.DeleteRegistryValue(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile");
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_FALSE(platform.ReadRegistry(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile"));
+
+    // A program folder named in letters Windows-1252 lacks still starts: the command line is the
+    // path itself; the value keeps its 8-bit form.
+    platform.WriteRegistryText(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile",
+                               u"\"/opt/\u041F\u0440\u043E\u0433 \u0141/corvana-peoplefile\"");
+    EXPECT_NE(ReadBytes(entry).find("Exec=\"/opt/\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3 "
+                                    "\xC5\x81/corvana-peoplefile\"\n"),
+              std::string::npos);
+    read = platform.ReadRegistry(RegistryHive::CurrentUser, kRun, u"Corvana Peoplefile");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, u"\"/opt/???? L/corvana-peoplefile\"");
 }
 
 TEST_F(Registry, MappedSystemValues) {

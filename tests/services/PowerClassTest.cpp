@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Text.h"
 #include "support/TestHome.h"
 
 namespace corvana {
@@ -102,9 +103,12 @@ TEST(Scrambling, RoundTripsEveryKindOfText) {
     const std::u16string scrambled = PowerClass::Scramble(u"ab\tc", key);
     EXPECT_EQ(scrambled.substr(2, 4), u"x$%\t");
     EXPECT_EQ(scrambled[0], u'a' + u'q');
-    for (char16_t c : PowerClass::Scramble(u" ~Az09", key)) {
-        EXPECT_GE(c, 64);
-        EXPECT_LE(c, 252);
+    // Shifted characters lie between 64 and 252 as the settings file's bytes: 0x80..0x9F are
+    // given as the Windows-1252 characters of those bytes (" " + "q" is 0x91, U+2018).
+    EXPECT_EQ(PowerClass::Scramble(u" ", key), u"\u2018");
+    for (char16_t c : PowerClass::Scramble(u" ~Az09d", key)) {
+        EXPECT_GE(Cp1252ByteOf(c), 64);
+        EXPECT_LE(Cp1252ByteOf(c), 252);
     }
 }
 
@@ -162,7 +166,7 @@ TEST_F(PowerFiles, RegistryThroughThePowerClass) {
     power.m_registryKey = u"Software\\Tessalynx\\Tessalynx Meridane";
     EXPECT_EQ(power.ReadRegistryText(CurrentUser, u"active"), u"");
     power.WriteRegistryText(u"active", u"1\u0101");
-    EXPECT_EQ(power.ReadRegistryText(CurrentUser, u"active"), u"1\u0001");
+    EXPECT_EQ(power.ReadRegistryText(CurrentUser, u"active"), u"1a");  // as 8-bit text
     platform.WriteRegistryNumber(RegistryHive::LocalMachine, power.m_registryKey, u"active", 1);
     EXPECT_EQ(power.ReadRegistryText(LocalMachine, u"active"), kNoRegSz);
     power.DeleteRegistryValue(LocalMachineRoot, u"active");

@@ -42,10 +42,82 @@ TEST_F(SettingsFile, WritesEveryOccurrenceAndEndsEveryLineWithCrLf) {
 TEST_F(SettingsFile, LineBreaksInAValueAreWrittenAsBlanks) {
     // Written as they are, the rest of the value would become a key line ("Path") of its own.
     WriteBytes(file(), "SearchTerm\nold\nPath\n/data/\n");
+    // U+010A and U+010D are letters, stored as their letters without the accent.
     power.WriteSetting(u"SearchTerm", u"a\r\nPath\n/elsewhere/\u010A\u010D.");
-    EXPECT_EQ(ReadBytes(file()), "SearchTerm\r\na  Path /elsewhere/  .\r\nPath\r\n/data/\r\n");
+    EXPECT_EQ(ReadBytes(file()), "SearchTerm\r\na  Path /elsewhere/Cc.\r\nPath\r\n/data/\r\n");
     EXPECT_EQ(power.ReadSetting(u"Path"), u"/data/");
-    EXPECT_EQ(power.ReadSetting(u"SearchTerm"), u"a  Path /elsewhere/  .");
+    EXPECT_EQ(power.ReadSetting(u"SearchTerm"), u"a  Path /elsewhere/Cc.");
+}
+
+TEST_F(SettingsFile, ValuesAreWindows1252AndEveryByteReadsBackAsItWas) {
+    // An older file may hold any byte in a value; reading and writing it back keeps each byte.
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte != '\r' && byte != '\n')
+            everyByte += static_cast<char>(byte);
+    }
+    WriteBytes(file(), "SearchTerm\r\n" + everyByte + "\r\nOther\r\nx\r\n");
+    power.WriteSetting(u"SearchTerm", power.ReadSetting(u"SearchTerm"));
+    EXPECT_EQ(ReadBytes(file()), "SearchTerm\r\n" + everyByte + "\r\nOther\r\nx\r\n");
+
+    // Typed text: the euro sign and curly quotes have their bytes; other letters lose the accent.
+    power.WriteSetting(u"SearchTerm", u"\u20AC \u201Cx\u201D \u0141\u00F3d\u017A \u4E2D");
+    EXPECT_EQ(ReadBytes(file()),
+              "SearchTerm\r\n\x80 \x93x\x94 L\xF3"
+              "dz ?\r\nOther\r\nx\r\n");
+    EXPECT_EQ(power.ReadSetting(u"SearchTerm"), u"\u20AC \u201Cx\u201D L\u00F3dz ?");
+}
+
+TEST_F(SettingsFile, ScrambledPasswordKeepsItsBytes) {
+    // "d" + "8" is 0x9C: the file holds that byte, as older files do, and reads back the same.
+    const std::u16string_view key = u"qzr8mkt";
+    WriteBytes(file(), "Options2\r\n\r\nOther\r\nx\r\n");
+    power.WriteSetting(u"Options2", PowerClass::Scramble(u"abcdefg", key));
+    std::string expected;
+    for (size_t i = 0; i < 7; ++i)
+        expected += static_cast<char>(u"abcdefg"[i] + key[i]);
+    EXPECT_EQ(ReadBytes(file()), "Options2\r\n" + expected + "\r\nOther\r\nx\r\n");
+    EXPECT_EQ(PowerClass::Unscramble(power.ReadSetting(u"Options2"), key), u"abcdefg");
+}
+
+TEST_F(SettingsFile, PathGivesBackEveryFolder) {
+    struct Case {
+        const char* name;
+        std::u16string folder;
+        std::string stored;  // the value line; empty: encoded, checked by the round trip only
+    } cases[] = {
+        {"plain", u"/home/ann/data/", "/home/ann/data/"},
+        {"Windows-1252 letters stay as they are", u"/home/J\u00FCrgen/\u20AC/",
+         "/home/J\xFCrgen/\x80/"},
+        {"markers stay", u"...\\", "...\\"},
+        {"unset marker", u"---", "---"},
+        {"Cyrillic", u"/home/\u0418\u0432\u0430\u043D/\u0414\u0430\u043D\u043D\u044B\u0435/",
+         "*UTF-8*/home/%D0%98%D0%B2%D0%B0%D0%BD/%D0%94%D0%B0%D0%BD%D0%BD%D1%8B%D0%B5/"},
+        {"CJK", u"/home/\u674E/\u6587\u4EF6/", ""},
+        {"a letter Windows-1252 lacks", u"/home/\u0141ukasz/", ""},
+        {"outside the basic plane", u"/data/\U0001F600/", ""},
+        {"percent sign in an encoded folder", u"/100%/\u4E2D/", "*UTF-8*/100%25/%E4%B8%AD/"},
+        {"a folder that starts like the marker", u"*UTF-8*/x/", "*UTF-8**UTF-8*/x/"},
+        {"a line break in the folder", u"/a\nb/", "*UTF-8*/a%0Ab/"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(file(), "Path\r\nold\r\nOther\r\nx\r\n");
+        power.WriteSetting(u"Path", c.folder);
+        EXPECT_EQ(power.ReadSetting(u"Path"), c.folder) << c.name;
+        EXPECT_EQ(PowerClass().ReadSetting(u"Path"), c.folder) << c.name;  // as after a restart
+        const std::string bytes = ReadBytes(file());
+        const std::string line = bytes.substr(6, bytes.find("\r\nOther") - 6);
+        if (!c.stored.empty()) {
+            EXPECT_EQ(line, c.stored) << c.name;
+        }
+        for (const char byte : line)
+            EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20) << c.name;
+        EXPECT_EQ(FolderFromPathSetting(PathSettingText(c.folder)), c.folder) << c.name;
+    }
+    // Other keys are not decoded: only "Path" holds folders.
+    WriteBytes(file(), "SearchTerm\r\n*UTF-8*%41\r\nPath\r\n*UTF-8*%41%zz%4\r\n");
+    EXPECT_EQ(power.ReadSetting(u"SearchTerm"), u"*UTF-8*%41");
+    EXPECT_EQ(power.ReadSetting(u"Path"), u"A%zz%4");  // a broken escape is read as it stands
 }
 
 TEST_F(SettingsFile, ValueEqualToTheKeyIsComparedAgain) {

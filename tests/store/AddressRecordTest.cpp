@@ -66,10 +66,10 @@ TEST(AddressRecord, SetClauseQuotesEveryText) {
               u"Town='v5',ZIP='v6',StateProvince='v7',Country='v8',Phone='v9',Fax='v10',"
               u"Mobile='v11',EMail='v12',Website='v13',MoreInfo='v14'");
     texts[column::LastName] = u"O'Brien";
-    texts[column::MoreInfo] = u"x\u0100'";
+    texts[column::MoreInfo] = std::u16string(u"x\u0100\0'", 4);
     const std::u16string clause = SetClause(texts);
     EXPECT_NE(clause.find(u"LastName='O''Brien',"), std::u16string::npos);
-    EXPECT_TRUE(clause.ends_with(u"MoreInfo='x'''"));
+    EXPECT_TRUE(clause.ends_with(u"MoreInfo='x\u0100'''"));
 }
 
 TEST(AddressRecord, ValuesClauseInBothForms) {

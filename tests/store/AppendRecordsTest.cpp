@@ -12,9 +12,14 @@ class AppendRecords : public testing::PageHome {};
 
 TEST_F(AppendRecords, StoresEveryTextAsAQuotedLiteralWould) {
     AddEntry(Named(u"Ada", u"Lovelace"));
-    const std::u16string texts[] = {
-        u"O'Brien",     u"a\u0127b", u"a\u0100b", u"\u20AC\u00FC", u"'); DROP TABLE Addresses; --",
-        u"line\r\nline"};
+    const std::u16string texts[] = {u"O'Brien",
+                                    u"a\u0127b",
+                                    u"a\u0100b",
+                                    u"\u20AC\u00FC",
+                                    u"'); DROP TABLE Addresses; --",
+                                    u"line\r\nline",
+                                    u"\u4E2D\U0001F600",
+                                    std::u16string(u"a\0b", 3)};
     std::vector<AddressTexts> records;
     for (const auto& text : texts) {
         AddressTexts record;
@@ -23,8 +28,9 @@ TEST_F(AppendRecords, StoresEveryTextAsAQuotedLiteralWould) {
     }
     SQLite3PowerClass store;
     ASSERT_EQ(store.AppendRecords(databasePath(), records, 2), TransactionResult::Committed);
+    EXPECT_EQ(store.m_replacedCharacters, u"\u0127\u0100\u4E2D\U0001F600");
     const auto entries = Entries();
-    ASSERT_EQ(entries.size(), 7u);
+    ASSERT_EQ(entries.size(), 9u);
     for (size_t i = 0; i < std::size(texts); ++i) {
         EXPECT_EQ(entries[i + 1].id, static_cast<int32_t>(i + 2));
         // What the same text becomes through a quoted UPDATE.

@@ -162,27 +162,43 @@ TEST_F(EntryEditor, MissingDatabaseShowsMessage40AndChangesNothing) {
 TEST_F(EntryEditor, HostileTextsAreStoredAsTheEightBitFormatAllows) {
     AddEntry(Named(u"x", u"y"));
     Open();
-    const std::u16string texts[] = {u"O'Brien",
-                                    u"''",
-                                    u"'); DROP TABLE Addresses; --",
-                                    u"a\u0127b",
-                                    u"a\u0100b",
-                                    u"100% _x_ ;",
-                                    u"line one\r\nline two",
-                                    u"tab\there",
-                                    std::u16string(300, u'w'),
-                                    std::u16string(10000, u'\''),
-                                    u"\u20AC \u00FC \u4E2D"};
-    for (const auto& text : texts) {
-        Type(column::MoreInfo, text);
+    struct Case {
+        std::u16string text;
+        std::u16string stored;
+        std::string replaced;  // the list in the message; empty: no message
+    } cases[] = {
+        {u"O'Brien", u"O'Brien", ""},
+        {u"''", u"''", ""},
+        {u"'); DROP TABLE Addresses; --", u"'); DROP TABLE Addresses; --", ""},
+        {u"a\u0127b", u"ahb", "\u0127 (h)"},
+        {u"a\u0100b\u0100", u"aAbA", "\u0100 (A)"},
+        {std::u16string(u"a\0b", 3), u"ab", ""},
+        {u"100% _x_ ;", u"100% _x_ ;", ""},
+        {u"line one\r\nline two", u"line one\r\nline two", ""},
+        {std::u16string(300, u'w'), std::u16string(300, u'w'), ""},
+        {std::u16string(10000, u'\''), std::u16string(10000, u'\''), ""},
+        {u"\u20AC \u201C\u2013\u201D \u2026 \u00FC", u"\u20AC \u201C\u2013\u201D \u2026 \u00FC",
+         ""},
+        {u"\u0141\u00F3d\u017A \u1EC5 \u4E2D\U0001F600", u"L\u00F3dz e ??",
+         "\u0141 (L), \u017A (z), \u1EC5 (e), \u4E2D (?), \U0001F600 (?)"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = ToUtf8(c.text.substr(0, 40));
+        Type(column::MoreInfo, c.text);
+        if (!c.replaced.empty())
+            host.QueueMessage(ui::Answer::Ok);
         EXPECT_TRUE(page.SaveEntry(1));
-        std::u16string expected;
-        for (char16_t c : text) {
-            if ((c & 0xFF) != 0)
-                expected += WidenCp1252(std::string(1, static_cast<char>(c & 0xFF)));
+        ASSERT_EQ(Entries().size(), 1u) << name;
+        EXPECT_EQ(Entries()[0].texts[column::MoreInfo], c.stored) << name;
+        const auto shown = TakeTranscript();
+        ASSERT_EQ(shown.size(), c.replaced.empty() ? 0u : 1u) << name;
+        if (!c.replaced.empty()) {
+            EXPECT_NE(shown[0].find(ui::Quoted(page.m_translation.GetText(900) + u"\n\n" +
+                                               FromUtf8(c.replaced))),
+                      std::string::npos)
+                << name << "\n"
+                << shown[0];
         }
-        ASSERT_EQ(Entries().size(), 1u) << ToUtf8(text.substr(0, 40));
-        EXPECT_EQ(Entries()[0].texts[column::MoreInfo], expected) << ToUtf8(text.substr(0, 40));
     }
 }
 
@@ -429,6 +445,26 @@ TEST_F(EntryEditor, AnAdditionBlockedByAnotherProgramIsReportedAndCanBeRetried) 
     for (const auto& record : Entries())
         ids.push_back(record.id);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(EntryEditor, AddingTellsOnceWhichCharactersWereReplaced) {
+    AddEntry(Named(u"x", u"y"));
+    Open();
+    AddNew();
+    Type(column::FirstName, u"\u0141ukasz");
+    Type(column::LastName, u"W\u00F3jcik-\u0141\u0105cka");
+    host.QueueMessage(ui::Answer::Ok);
+    AddNew();
+    ASSERT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Entries()[1].texts[column::FirstName], u"Lukasz");
+    EXPECT_EQ(Entries()[1].texts[column::LastName], u"W\u00F3jcik-Lacka");
+    const auto shown = TakeTranscript();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(ui::Quoted(page.m_translation.GetText(900) + u"\n\n" +
+                                       u"\u0141 (L), \u0105 (a)")),
+              std::string::npos)
+        << shown[0];
+    EXPECT_EQ(host.unusedAnswers(), 0u);
 }
 
 class SearchForm : public EntryEditor {};

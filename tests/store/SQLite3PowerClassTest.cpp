@@ -90,14 +90,11 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// What a text becomes after a trip through the file: NUL-like characters are dropped by the
-// quoting, every other character keeps its low 8 bits and is read back with Windows-1252.
+// What a text becomes after a trip through the file: U+0000 is dropped by the quoting, every
+// other character is narrowed to Windows-1252 and read back with it.
 std::u16string AfterRoundTrip(std::u16string_view text) {
-    std::string bytes;
-    for (char16_t character : text) {
-        if ((character & 0xFF) != 0)
-            bytes += static_cast<char>(character & 0xFF);
-    }
+    std::string bytes = NarrowCp1252(text);
+    std::erase(bytes, '\0');
     return WidenCp1252(bytes);
 }
 
@@ -160,7 +157,7 @@ TEST_F(SQLite3PowerClassTest, StatementShapes) {
     const std::u16string values = ValuesClause(Texts(u"Ann", u"Lee"), 1, ValuesForm::Editor);
     ASSERT_TRUE(sql.Insert(Db(), u"Addresses", values, u"FirstName ASC"));
     EXPECT_EQ(log.Take(),
-              (std::vector<std::string>{"INSERT INTO Addresses " + NarrowLow8(values) + ";",
+              (std::vector<std::string>{"INSERT INTO Addresses " + ToUtf8(values) + ";",
                                         "SELECT * FROM Addresses ORDER BY FirstName ASC;"}));
 
     ASSERT_TRUE(sql.Update(Db(), u"Addresses", u"ZIP='1'", u"ID = 1", u""));
@@ -347,22 +344,92 @@ TEST_F(SQLite3PowerClassTest, EmptyFileIsADatabaseWithoutTheTable) {
     EXPECT_EQ(sql.m_columnCount, 0);
 }
 
-TEST_F(SQLite3PowerClassTest, TextIsStoredAsLowBytesAndReadAsWindows1252) {
+TEST_F(SQLite3PowerClassTest, TextIsStoredAsWindows1252AndReplacementsAreListed) {
     SQLite3PowerClass sql;
-    AddressTexts texts = Texts(u"J\u00FCrgen", u"\u20AC uro");
-    texts[column::Company] = u"\u0160koda \u0080";
+    AddressTexts texts = Texts(u"J\u00FCrgen", u"\u20AC uro \u201Cq\u201D \u2026");
+    texts[column::Company] = u"\u0160koda \u0141\u00F3d\u017A \u4E2D\u6587\u4E2D";
     ASSERT_TRUE(sql.Insert(Db(), u"Addresses", ValuesClause(texts, 1, ValuesForm::Editor), u""));
+    EXPECT_EQ(sql.m_replacedCharacters, u"\u0141\u017A\u4E2D\u6587");
     RawDatabase raw(DbFile());
     EXPECT_EQ(raw.Query("SELECT FirstName, LastName, Company FROM Addresses;"),
-              (std::vector<std::string>{"J\xFCrgen", "\xAC uro", "\x60koda \x80"}));
+              (std::vector<std::string>{"J\xFCrgen", "\x80 uro \x93q\x94 \x85",
+                                        "\x8Akoda L\xF3"
+                                        "dz ???"}));
     ASSERT_EQ(sql.m_rowCount, 1);
     EXPECT_EQ(sql.m_values[column::FirstName], u"J\u00FCrgen");
-    EXPECT_EQ(sql.m_values[column::LastName], u"\u00AC uro");   // the euro sign's low byte
-    EXPECT_EQ(sql.m_values[column::Company], u"`koda \u20AC");  // 0x80 is the euro in 1252
+    EXPECT_EQ(sql.m_values[column::LastName], u"\u20AC uro \u201Cq\u201D \u2026");
+    EXPECT_EQ(sql.m_values[column::Company],
+              u"\u0160koda L\u00F3"
+              u"dz ???");
 
-    // The search filter finds the stored bytes.
-    ASSERT_TRUE(sql.Select(Db(), u"Addresses", u"FirstName LIKE 'J\u00FCrgen'", u""));
+    // The search filter finds what the list shows.
+    ASSERT_TRUE(sql.Select(Db(), u"Addresses", u"LastName LIKE '\u20AC%'", u""));
     EXPECT_EQ(sql.m_rowCount, 1);
+    EXPECT_TRUE(sql.m_replacedCharacters.empty());
+
+    // An older file's bytes read back as the characters they are, and a save of what was read
+    // writes the same bytes again.
+    raw.Exec("UPDATE Addresses SET Town = X'80AC9D' WHERE ID = 1;");
+    ASSERT_TRUE(sql.Select(Db(), u"Addresses", u"", u""));
+    const std::u16string town = sql.m_values[column::Town];
+    EXPECT_EQ(town, u"\u20AC\u00AC\u009D");
+    ASSERT_TRUE(
+        sql.Update(Db(), u"Addresses", u"Town='" + SqlQuoted(town) + u"'", IdEquals(1), u""));
+    EXPECT_EQ(raw.Query("SELECT hex(Town) FROM Addresses;"), std::vector<std::string>{"80AC9D"});
+    EXPECT_TRUE(sql.m_replacedCharacters.empty());
+}
+
+TEST_F(SQLite3PowerClassTest, LikeComparesTheStoredCharacters) {
+    const std::vector<std::u16string> names = {u"M\u00FCller",  u"M\u00F6ller", u"Muller",
+                                               u"M\u00FCnchen", u"\u20AC 5",    u"SMITH",
+                                               u"Smithson",     u"50% off",     u"a_b"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        SQLite3PowerClass sql;
+        ASSERT_TRUE(sql.Insert(
+            Db(), u"Addresses",
+            ValuesClause(Texts(u"", names[i]), static_cast<int32_t>(i + 1), ValuesForm::Editor),
+            u""));
+    }
+    struct Case {
+        const char* name;
+        std::u16string where;
+        std::vector<std::u16string> found;  // last names, sorted
+    } cases[] = {
+        {"accented letters are not folded", u"LastName LIKE 'M\u00F6ller'", {u"M\u00F6ller"}},
+        {"nor matched by another one", u"LastName LIKE '%\u00F8%'", {}},
+        {"a plain letter is no accented one", u"LastName LIKE 'Muller'", {u"Muller"}},
+        {"upper-case accented letters differ", u"LastName LIKE 'M\u00DCller'", {}},
+        {"euro sign", u"LastName LIKE '\u20AC%'", {u"\u20AC 5"}},
+        {"ASCII letters ignore case", u"LastName LIKE 'smith'", {u"SMITH"}},
+        {"% runs", u"LastName LIKE 'smith%'", {u"SMITH", u"Smithson"}},
+        {"_ is one character",
+         u"LastName LIKE 'M_ller'",
+         {u"M\u00F6ller", u"M\u00FCller", u"Muller"}},
+        {"_ is one accented character", u"LastName LIKE 'M_nchen'", {u"M\u00FCnchen"}},
+        {"whole cell", u"LastName LIKE 'M\u00FC'", {}},
+        {"escape", u"LastName LIKE '50\\% off' ESCAPE '\\'", {u"50% off"}},
+        {"escaped underscore", u"LastName LIKE '%\\_%' ESCAPE '\\'", {u"a_b"}},
+        {"NULL matches nothing", u"LastName LIKE NULL", {}},
+        {"NOT LIKE",
+         u"LastName NOT LIKE '%l%' AND LastName NOT LIKE '%\u00FC%' AND "
+         u"LastName NOT LIKE '%5%' AND LastName NOT LIKE '%b'",
+         {u"SMITH", u"Smithson"}},
+    };
+    for (const auto& c : cases) {
+        SQLite3PowerClass sql;
+        ASSERT_TRUE(sql.Select(Db(), u"Addresses", c.where, u"LastName")) << c.name;
+        EXPECT_TRUE(sql.m_statementRan) << c.name;
+        std::vector<std::u16string> found = Column(sql, column::LastName);
+        std::sort(found.begin(), found.end());
+        std::vector<std::u16string> expected = c.found;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.name;
+    }
+    // An escape of more than one character is an error, as with SQLite's own LIKE.
+    SQLite3PowerClass sql;
+    ASSERT_TRUE(sql.Select(Db(), u"Addresses", u"LastName LIKE 'a' ESCAPE 'xy'", u""));
+    EXPECT_FALSE(sql.m_statementRan);
+    EXPECT_NE(sql.m_statementError.find(u"ESCAPE"), std::u16string::npos);
 }
 
 TEST_F(SQLite3PowerClassTest, HostileTextsAreStoredAsTextAndTheTableStaysIntact) {
@@ -448,8 +515,8 @@ TEST_F(SQLite3PowerClassTest, OnlyOneStatementPerCall) {
         {"filter with a second statement", u"ID = 1; DELETE FROM Addresses", u""},
         {"second statement after a comment", u"ID = 1; -- x\nDELETE FROM Addresses", u""},
         {"NUL in the filter", std::u16string(u"ID = 1\0; DROP TABLE Addresses", 30), u""},
-        {"U+0100 in the filter", u"ID = 1\u0100; DROP TABLE Addresses", u""},
-        {"U+0127 ends a literal early", u"LastName LIKE 'x\u0127; DELETE FROM Addresses; --'", u""},
+        {"U+037E (a question mark that looks like a semicolon)",
+         u"ID = 1\u037E DROP TABLE Addresses", u""},
     };
     for (const auto& c : cases) {
         StatementLog log;
@@ -464,6 +531,15 @@ TEST_F(SQLite3PowerClassTest, OnlyOneStatementPerCall) {
     EXPECT_TRUE(sql.Update(Db(), u"Addresses", u"ZIP='1'", u"ID = 1; DROP TABLE Addresses", u""));
     EXPECT_TRUE(sql.Insert(Db(), u"Addresses", u"(ID) VALUES (9); DELETE FROM Addresses", u""));
     EXPECT_EQ(sql.m_rowCount, 3);
+    // Only U+0027 ends a literal: characters that look like a quote, or whose low byte is one,
+    // stay inside it.
+    for (const std::u16string where : {u"LastName LIKE 'x\u0127; DELETE FROM Addresses; --'",
+                                       u"LastName LIKE 'x\uFF07; DELETE FROM Addresses; --'",
+                                       u"LastName LIKE 'x\u2019; DELETE FROM Addresses; --'"}) {
+        EXPECT_TRUE(sql.Select(Db(), u"Addresses", where, u""));
+        EXPECT_TRUE(sql.m_statementRan);
+        EXPECT_EQ(sql.m_rowCount, 0);
+    }
     EXPECT_EQ(ReadBytes(DbFile()), before);
 
     // Whitespace and a comment are no second statement.
