@@ -168,7 +168,7 @@ bool CSearchAddEditTab::SaveEntry(int32_t n) {
             ShowMessage(m_translation, kOpenFailedText);
             return false;
         case TransactionResult::RolledBack:
-            ShowNotWritten(kChangesNotSavedText, n);
+            ShowNotWritten(kChangesNotSavedText, n, store.m_statementError);
             return false;
         case TransactionResult::Committed:
             if (!store.m_replacedCharacters.empty()) {
@@ -263,7 +263,7 @@ bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
             ShowMessage(m_translation, kOpenFailedText);
             return false;
         case TransactionResult::RolledBack:
-            ShowNotWritten(kNewEntryNotAddedText, id);
+            ShowNotWritten(kNewEntryNotAddedText, id, store.m_statementError);
             return false;
         case TransactionResult::Committed:
             if (!store.m_replacedCharacters.empty())

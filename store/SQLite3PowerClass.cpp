@@ -178,7 +178,8 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statem
         m_statementRan = outcome == Outcome::Done;
         m_statementError.clear();
         if (outcome == Outcome::Rejected && m_db != nullptr)
-            m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
+            if (sqlite3_errcode(m_db) != SQLITE_OK)
+        m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
     }
     return outcome;
 }
@@ -346,6 +347,7 @@ TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
                                                    const std::function<bool()>& body) {
     ConnectionScope scope(*this);
     m_replacedCharacters.clear();
+    m_statementError.clear();
     if (!Open(path, DatabaseAccess::ReadWrite))
         return TransactionResult::Unreachable;
     const Outcome begun = Execute(u"BEGIN IMMEDIATE;", Rows::Discard);
@@ -356,6 +358,8 @@ TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
         ok = Execute(u"COMMIT;", Rows::Discard) == Outcome::Done;
     if (ok)
         return TransactionResult::Committed;
+    if (sqlite3_errcode(m_db) != SQLITE_OK)
+        m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
     // SQLite may already have rolled back by itself (after some I/O errors); then there is
     // nothing left to roll back.
     if (sqlite3_get_autocommit(m_db) == 0)

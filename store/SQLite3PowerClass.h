@@ -91,8 +91,8 @@ public:
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected
     // statement, a statement that would end or nest the transaction, a failed COMMIT) rolls
-    // everything back. Rows a statement yields are discarded; counts and arrays are untouched
-    // (run Select afterwards).
+    // everything back; m_statementError then holds SQLite's words for it. Rows a statement yields
+    // are discarded; counts and arrays are untouched (run Select afterwards).
     [[nodiscard]] TransactionResult RunInTransaction(std::u16string_view path,
                                                      const std::vector<std::u16string>& statements);
 
