@@ -368,7 +368,7 @@ TEST_F(EntryEditor, WritesThatDoNotRunAreReportedAndLoseNothingOnScreen) {
     ASSERT_EQ(shown.size(), 1u);
     std::u16string text = page.m_translation.GetText(920);
     text.replace(text.find(u"%d"), 2, u"2");
-    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_NE(shown[0].find(ToUtf8(text)), std::string::npos);
     EXPECT_EQ(page.m_currentId, 2);
     EXPECT_EQ(page.Item(Page::kEntryNumberId).text(), u"2");
     EXPECT_EQ(Field(column::Town), u"Wilmslow");
@@ -384,7 +384,7 @@ TEST_F(EntryEditor, WritesThatDoNotRunAreReportedAndLoseNothingOnScreen) {
     ASSERT_EQ(shown.size(), 1u);
     text = page.m_translation.GetText(921);
     text.replace(text.find(u"%d"), 2, u"3");
-    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_NE(shown[0].find(ToUtf8(text)), std::string::npos);
     EXPECT_TRUE(page.m_adding);
     EXPECT_EQ(Field(column::LastName), u"Hopper");
     page.AbandonAddition();
@@ -414,7 +414,7 @@ TEST_F(EntryEditor, ADatabaseLockedByAnotherProgramIsReportedAfterWaiting) {
     ASSERT_EQ(shown.size(), 1u);
     std::u16string text = page.m_translation.GetText(920);
     text.replace(text.find(u"%d"), 2, u"1");
-    EXPECT_NE(shown[0].find(ui::Quoted(text)), std::string::npos);
+    EXPECT_NE(shown[0].find(ToUtf8(text)), std::string::npos);
     EXPECT_EQ(Entries()[0].texts[column::Town], u"");
     // Once the other program lets go, the edit still on screen is saved.
     EXPECT_TRUE(page.SaveEntry(page.m_currentId));
