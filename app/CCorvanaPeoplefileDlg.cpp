@@ -86,8 +86,10 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
 }
 
 void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
-    if (m_settings.ReadSetting(u"Path") != kUnsetMarker)
+    if (m_settings.ReadSetting(u"Path") != kUnsetMarker) {
+        FindLostProtection();
         return;
+    }
     const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
     const std::u16string folder = appData + u"/Tessalynx/";
     const std::u16string target = DatabaseFilePath(folder);

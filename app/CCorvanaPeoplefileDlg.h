@@ -88,6 +88,9 @@ private:
     void RemoveAbandonedWrites();
     void ReportSettingsRepair();
     void PlaceDatabaseOnFirstStart();
+    // Protection off, but the data folder holds only the encrypted book (settings rebuilt or
+    // edited): switches protection on for it, so that it is opened rather than shown empty.
+    void FindLostProtection();
     // Switches protection on for the encrypted book found in folder and tells the user.
     void ProtectFoundEncryptedBook(const std::u16string& folder);
     [[nodiscard]] bool ProtectedStart();

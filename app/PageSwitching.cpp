@@ -146,15 +146,15 @@ bool CCorvanaPeoplefileDlg::AcceptProtection(bool wasProtected) {
         page.ClearPasswordEdits();
         return true;
     }
+    page.ClearPasswordEdits();
+    if (keepsPassword) {
+        ShowMessage(m_translation, kPasswordKeptText, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return true;
+    }
     if (typed.tooShort)
         ShowMessage(m_translation, kPasswordTooShortText);
     if (typed.different)
         ShowMessage(m_translation, kPasswordsDifferText);
-    page.ClearPasswordEdits();
-    if (keepsPassword) {
-        ShowMessage(m_translation, kPasswordKeptText);
-        return true;
-    }
     page.SwitchProtectionOff();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "platform/WriteJournal.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
+#include "store/AddressRecord.h"
 
 namespace corvana {
 namespace {
@@ -84,6 +85,14 @@ void CCorvanaPeoplefileDlg::ReportSettingsRepair() {
         case PowerClass::SettingsRepair::None:
             break;
     }
+}
+
+void CCorvanaPeoplefileDlg::FindLostProtection() {
+    if (m_started || OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag))
+        return;
+    const std::u16string folder = DataFolder();
+    if (EntryExists(EncryptedFilePath(folder)) && !EntryExists(DatabaseFilePath(folder)))
+        ProtectFoundEncryptedBook(folder);
 }
 
 void CCorvanaPeoplefileDlg::ProtectFoundEncryptedBook(const std::u16string& folder) {
