@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "platform/Text.h"
+#include "store/DatabaseCryptoCost.h"
 
 namespace corvana {
 namespace {
@@ -20,10 +21,11 @@ std::u16string MakePasswordVerifier(std::u16string_view password) {
     if (password.empty() || !SodiumReady())
         return {};
     const std::string secret = ToUtf8(password);
+    const KeyDerivationCost cost = CurrentKeyDerivationCost();
     char verifier[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(
-            verifier, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(verifier, secret.data(), secret.size(), cost.passes,
+                              static_cast<size_t>(cost.memoryBytes),
+                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return {};
     }
     return AsciiToU16(verifier);
