@@ -24,6 +24,7 @@
 namespace corvana {
 namespace {
 
+using testing::CollidingPassword;
 using testing::MakeDatabase;
 using testing::RandomBytes;
 using testing::ReadBytes;
@@ -346,24 +347,6 @@ TEST_F(DatabaseCryptoFiles, ComparesCheckValueBAndTheLengthButNotA) {
     WriteBytes(encrypted, valid);
     EXPECT_EQ(VerifyDatabasePassword(u"Secret", Encrypted()), Result::WrongPassword);
     EXPECT_EQ(VerifyDatabasePassword(u"secret!", Encrypted()), Result::WrongPassword);
-}
-
-// A wrong password of the same length whose check value B agrees in its low 8 bits: the
-// password with its last three characters changed.
-std::u16string CollidingPassword(std::u16string_view password) {
-    const int64_t b = PasswordCheckValues(password).b & 0xFF;
-    std::u16string candidate(password);
-    const size_t last = candidate.size() - 1;
-    for (candidate[last - 2] = u'a'; candidate[last - 2] <= u'z'; ++candidate[last - 2]) {
-        for (candidate[last - 1] = u'a'; candidate[last - 1] <= u'z'; ++candidate[last - 1]) {
-            for (candidate[last] = u'a'; candidate[last] <= u'z'; ++candidate[last]) {
-                if (candidate != password && (PasswordCheckValues(candidate).b & 0xFF) == b)
-                    return candidate;
-            }
-        }
-    }
-    ADD_FAILURE() << "no colliding password";
-    return u"?";
 }
 
 TEST_F(DatabaseCryptoFiles, AWrongPasswordThatPassesTheCheckByteWritesNothing) {
