@@ -18,8 +18,14 @@ namespace corvana {
 // Whether the stored text is such a verifier (as opposed to an older stored form, or nothing).
 [[nodiscard]] bool IsPasswordVerifier(std::u16string_view stored);
 
-// Whether the password matches the verifier. False for anything that is no verifier.
+// Whether the password matches the verifier. False for anything that is no verifier, and for a
+// verifier that asks for more than CurrentKeyDerivationCeiling() (refused without deriving).
 [[nodiscard]] bool MatchesPasswordVerifier(std::u16string_view password,
                                            std::u16string_view stored);
+
+// Whether the stored text should be replaced by a fresh verifier once the password is proven:
+// it is no verifier, or one made with another cost than CurrentKeyDerivationCost() (an older,
+// cheaper one). Derives nothing.
+[[nodiscard]] bool PasswordVerifierNeedsRenewal(std::u16string_view stored);
 
 }  // namespace corvana

@@ -35,6 +35,21 @@ TEST(PasswordVerifier, CostsAGuessAsMuchAsTheEncryptedFile) {
     }
     EXPECT_TRUE(cheapVerifier.starts_with(u"$argon2id$v=19$m=8,t=1,p=1$"));
     EXPECT_TRUE(MatchesPasswordVerifier(u"secret", cheapVerifier));
+    EXPECT_TRUE(PasswordVerifierNeedsRenewal(cheapVerifier));
+    EXPECT_FALSE(PasswordVerifierNeedsRenewal(verifier));
+    EXPECT_TRUE(PasswordVerifierNeedsRenewal(u"5A3F0C"));
+}
+
+TEST(PasswordVerifier, ACostAboveTheCeilingIsRefusedWithoutDeriving) {
+    std::u16string verifier;
+    {
+        const ScopedKeyDerivationCost dearer({1, 1 << 20});
+        verifier = MakePasswordVerifier(u"secret");
+    }
+    const ScopedKeyDerivationCost capped(kCheapestKeyDerivationCost, kCheapestKeyDerivationCost);
+    EXPECT_FALSE(MatchesPasswordVerifier(u"secret", verifier));
+    // A genuine verifier of the password: only the ceiling refuses it.
+    EXPECT_TRUE(PasswordVerifierNeedsRenewal(verifier));
 }
 
 TEST(PasswordVerifier, OlderStoredFormsAreNoVerifier) {
