@@ -46,10 +46,13 @@ TEST(PasswordVerifier, ACostAboveTheCeilingIsRefusedWithoutDeriving) {
         const ScopedKeyDerivationCost dearer({1, 1 << 20});
         verifier = MakePasswordVerifier(u"secret");
     }
-    const ScopedKeyDerivationCost capped(kCheapestKeyDerivationCost, kCheapestKeyDerivationCost);
-    EXPECT_FALSE(MatchesPasswordVerifier(u"secret", verifier));
-    // A genuine verifier of the password: only the ceiling refuses it.
-    EXPECT_TRUE(PasswordVerifierNeedsRenewal(verifier));
+    {
+        const ScopedKeyDerivationCost capped(kCheapestKeyDerivationCost,
+                                             kCheapestKeyDerivationCost);
+        EXPECT_FALSE(MatchesPasswordVerifier(u"secret", verifier));
+    }
+    // A genuine verifier of the password: only the ceiling refused it.
+    EXPECT_TRUE(MatchesPasswordVerifier(u"secret", verifier));
 }
 
 TEST(PasswordVerifier, OlderStoredFormsAreNoVerifier) {
