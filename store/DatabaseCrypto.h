@@ -22,7 +22,8 @@
 // Every file the operations below write goes to a temporary file beside its target, which
 // replaces the target only when completely written; whatever the result, a failed operation
 // leaves every file as it was. Paths and passwords are UTF-16; the second version's key
-// derivation takes the password as UTF-8 (an unpaired surrogate as U+FFFD).
+// derivation takes the password as UTF-8 (an unpaired surrogate as U+FFFD). Tests may lower
+// the key derivation's cost with ScopedKeyDerivationCost (DatabaseCryptoCost.h).
 
 #include <cstddef>
 #include <string>
@@ -40,7 +41,8 @@ enum class DatabaseCryptoResult {
     EmptyPassword,
     // The file to read does not exist (at start-up, the encrypted file: text 420).
     Missing,
-    // The file to read exists but cannot be read (a folder, no permission, an I/O error).
+    // The file to read exists but cannot be read (a folder, no permission, an I/O error), or
+    // the memory for a second-version file's key derivation could not be had.
     Unreadable,
     // The encrypted file is not one of ours (text 450): shorter than a header, or its first 34
     // bytes are neither header text. Also a second-version header that is whole but of a later
@@ -51,7 +53,8 @@ enum class DatabaseCryptoResult {
     // that check but the decrypted bytes are no sound SQLite database; in this version a damaged
     // data part with the right password looks the same.
     WrongPassword,
-    // The target could not be written completely; the previous target is unchanged.
+    // The target could not be written completely (encryption: also the backup, or no memory for
+    // the key derivation); the previous target is unchanged.
     WriteFailed,
     // Encryption only: the encrypted file is complete and in place, but the plain file could not be
     // deleted and still lies unencrypted beside it.
