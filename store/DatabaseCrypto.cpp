@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "store/DatabaseCryptoChunks.h"
 #include "store/DatabaseCryptoKey.h"
+#include "store/DatabaseCryptoV2.h"
 
 namespace corvana {
 namespace {
@@ -33,26 +34,41 @@ Result OpenResult(const FileReader& reader, std::u16string_view path) {
     return CurrentPlatform().PathExists(path) ? Result::Unreadable : Result::Missing;
 }
 
-Result ReadHeader(FileReader& reader, std::u16string_view password) {
-    std::string header(kEncryptedHeaderSize, '\0');
-    header.resize(reader.Read(header.data(), header.size()));
+enum class Version { None, First, Second };
+
+// Reads the header text that opens either version. Unreadable when the read failed.
+Result ReadHeaderText(FileReader& reader, Version& version) {
+    std::string text(kEncryptedHeaderText.size(), '\0');
+    text.resize(reader.Read(text.data(), text.size()));
     if (!reader.ok())
         return Result::Unreadable;
-    if (header.size() < kEncryptedHeaderSize ||
-        std::string_view(header).substr(0, kEncryptedHeaderText.size()) != kEncryptedHeaderText) {
+    version = text == kEncryptedHeaderText     ? Version::First
+              : text == kEncryptedV2HeaderText ? Version::Second
+                                               : Version::None;
+    return version == Version::None ? Result::BadHeader : Result::Ok;
+}
+
+// The rest of a first-version header: check byte B and the length must match the password.
+Result ReadFirstHeaderRest(FileReader& reader, std::u16string_view password) {
+    std::string rest(kEncryptedHeaderSize - kEncryptedHeaderText.size(), '\0');
+    rest.resize(reader.Read(rest.data(), rest.size()));
+    if (!reader.ok())
+        return Result::Unreadable;
+    if (rest.size() < kEncryptedHeaderSize - kEncryptedHeaderText.size())
         return Result::BadHeader;
-    }
     const std::string expected = EncryptedFileHeader(password);
-    if (header[kCheckValueBByte] != expected[kCheckValueBByte] ||
-        header[kLengthByte] != expected[kLengthByte]) {
+    const size_t offset = kEncryptedHeaderText.size();
+    if (rest[kCheckValueBByte - offset] != expected[kCheckValueBByte] ||
+        rest[kLengthByte - offset] != expected[kLengthByte]) {
         return Result::WrongPassword;
     }
     return Result::Ok;
 }
 
-Result OpenEncrypted(FileReader& reader, std::u16string_view path, std::u16string_view password) {
+// Opens the encrypted file and reads its header text.
+Result OpenEncrypted(FileReader& reader, std::u16string_view path, Version& version) {
     const Result opened = OpenResult(reader, path);
-    return opened == Result::Ok ? ReadHeader(reader, password) : opened;
+    return opened == Result::Ok ? ReadHeaderText(reader, version) : opened;
 }
 
 // A wrong password that passes the check byte decrypts to noise: its first bytes give it away.
@@ -117,8 +133,9 @@ bool PassesQuickCheck(std::u16string_view path, Require require = Require::Anyth
     return sound;
 }
 
-Result DecryptData(FileReader& reader, const DatabaseChunkCipher& cipher,
-                   AtomicFileWriter& writer) {
+Result DecryptFirstData(FileReader& reader, std::u16string_view password,
+                        AtomicFileWriter& writer) {
+    const DatabaseChunkCipher cipher(DeriveCipherKey(password));
     std::string piece(kPieceSize, '\0');
     bool first = true;
     while (size_t got = reader.Read(piece.data(), piece.size())) {
@@ -132,27 +149,46 @@ Result DecryptData(FileReader& reader, const DatabaseChunkCipher& cipher,
     return reader.ok() ? Result::Ok : Result::Unreadable;
 }
 
-Result EncryptData(FileReader& reader, const DatabaseChunkCipher& cipher,
-                   AtomicFileWriter& writer) {
-    std::string piece(kPieceSize, '\0');
-    while (size_t got = reader.Read(piece.data(), piece.size())) {
-        cipher.EncryptChunks({piece.data(), got});
-        if (!writer.Write({piece.data(), got}))
-            return Result::WriteFailed;
+// Decrypts the data after the header text into the writer. What a first-version file gives
+// unchecked is judged by the quick check: noise means a wrong password that passed the check
+// byte. A second-version file is authenticated, so a failing check means a damaged book.
+Result DecryptAfterHeaderText(FileReader& reader, Version version, std::u16string_view password,
+                              AtomicFileWriter& writer) {
+    Result decrypted = Result::Ok;
+    if (version == Version::First) {
+        decrypted = ReadFirstHeaderRest(reader, password);
+        if (decrypted == Result::Ok)
+            decrypted = DecryptFirstData(reader, password, writer);
+    } else {
+        EncryptedV2Reader second;
+        decrypted = second.OpenHeader(reader, password);
+        if (decrypted == Result::Ok)
+            decrypted = second.DecryptTo(reader, writer);
     }
-    return reader.ok() ? Result::Ok : Result::Unreadable;
+    if (decrypted == Result::Ok && !PassesQuickCheck(writer.TemporaryPath()))
+        return version == Version::First ? Result::WrongPassword : Result::Damaged;
+    return decrypted;
+}
+
+// The encrypted file that is about to be replaced becomes the backup, itself replaced
+// atomically. True when there was none to keep.
+bool KeepBackup(std::u16string_view encryptedPath) {
+    Platform& platform = CurrentPlatform();
+    if (!platform.PathExists(encryptedPath))
+        return true;
+    return platform.CopyFile(encryptedPath, EncryptedBackupPath(encryptedPath));
 }
 
 // Writes the encrypted file; the plain file is left alone.
 Result WriteEncrypted(FileReader& plain, std::u16string_view encryptedPath,
                       std::u16string_view password) {
     AtomicFileWriter writer(CurrentPlatform(), encryptedPath);
-    if (!writer.Write(EncryptedFileHeader(password)))
+    if (!writer.ok())
         return Result::WriteFailed;
-    const Result encrypted =
-        EncryptData(plain, DatabaseChunkCipher(DeriveCipherKey(password)), writer);
-    if (encrypted != Result::Ok)
-        return encrypted;
+    if (const Result written = WriteEncryptedV2(plain, writer, password); written != Result::Ok)
+        return written;
+    if (!KeepBackup(encryptedPath))
+        return Result::WriteFailed;
     return writer.Commit() ? Result::Ok : Result::WriteFailed;
 }
 
@@ -163,6 +199,18 @@ bool IsWholeAddressDatabase(std::u16string_view plainPath) {
     return CurrentPlatform().IsRegularFile(plainPath) &&
            CurrentPlatform().FileSize(plainPath).value_or(0) > 0 &&
            PassesQuickCheck(plainPath, Require::AddressesTable);
+}
+
+std::u16string EncryptedBackupPath(std::u16string_view encryptedPath) {
+    return std::u16string(encryptedPath) + u".bak";
+}
+
+int EncryptedFileVersion(std::u16string_view encryptedPath) {
+    FileReader reader(encryptedPath);
+    Version version = Version::None;
+    if (OpenEncrypted(reader, encryptedPath, version) != Result::Ok)
+        return 0;
+    return version == Version::First ? 1 : 2;
 }
 
 std::string EncryptedFileHeader(std::u16string_view password) {
@@ -180,7 +228,14 @@ DatabaseCryptoResult VerifyDatabasePassword(std::u16string_view password,
     if (password.empty())
         return Result::EmptyPassword;
     FileReader reader(encryptedPath);
-    return OpenEncrypted(reader, encryptedPath, password);
+    Version version = Version::None;
+    if (const Result opened = OpenEncrypted(reader, encryptedPath, version); opened != Result::Ok) {
+        return opened;
+    }
+    if (version == Version::First)
+        return ReadFirstHeaderRest(reader, password);
+    EncryptedV2Reader second;
+    return second.OpenHeader(reader, password);
 }
 
 DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
@@ -188,19 +243,17 @@ DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
     if (password.empty())
         return Result::EmptyPassword;
     FileReader reader(encryptedPath);
-    if (const Result opened = OpenEncrypted(reader, encryptedPath, password);
-        opened != Result::Ok) {
+    Version version = Version::None;
+    if (const Result opened = OpenEncrypted(reader, encryptedPath, version); opened != Result::Ok) {
         return opened;
     }
     AtomicFileWriter writer(CurrentPlatform(), plainPath);
     if (!writer.ok())
         return Result::WriteFailed;
-    const Result decrypted =
-        DecryptData(reader, DatabaseChunkCipher(DeriveCipherKey(password)), writer);
-    if (decrypted != Result::Ok)
+    if (const Result decrypted = DecryptAfterHeaderText(reader, version, password, writer);
+        decrypted != Result::Ok) {
         return decrypted;
-    if (!PassesQuickCheck(writer.TemporaryPath()))
-        return Result::WrongPassword;
+    }
     return writer.Commit() ? Result::Ok : Result::WriteFailed;
 }
 
@@ -212,11 +265,16 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
     // A run killed while it decrypted left the entries unencrypted beside the encrypted file.
     RemoveAbandonedTemporaries(plainPath);
     RemoveAbandonedTemporaries(encryptedPath);
+    RemoveAbandonedTemporaries(EncryptedBackupPath(encryptedPath));
     {
         FileReader plain(plainPath);
-        if (const Result opened = OpenResult(plain, plainPath); opened != Result::Ok) {
+        if (const Result opened = OpenResult(plain, plainPath); opened != Result::Ok)
             return opened;
-        }
+        // A folder opens for reading, but no read succeeds.
+        if (CurrentPlatform().IsFolder(plainPath))
+            return Result::Unreadable;
+        if (!IsWholeAddressDatabase(plainPath))
+            return Result::NotADatabase;
         if (const Result written = WriteEncrypted(plain, encryptedPath, password);
             written != Result::Ok) {
             return written;

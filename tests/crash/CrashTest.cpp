@@ -13,6 +13,7 @@
 #include "services/OptionsFlags.h"
 #include "store/CSearchAddEditTab.h"
 #include "store/DatabaseCrypto.h"
+#include "store/DatabaseCryptoCost.h"
 #include "store/SQLite3PowerClass.h"
 #include "support/PageHome.h"
 
@@ -126,6 +127,9 @@ TEST_F(CrashConsistency, SettingsWrite) {
 }
 
 TEST_F(CrashConsistency, ProtectedDatabase) {
+    // Every kill point runs a whole session on what it left: key derivations at libsodium's
+    // smallest cost keep the sweep short; the files and the steps are the same.
+    const ScopedKeyDerivationCost cheap(kCheapestKeyDerivationCost);
     PowerClass settings;
     settings.LocateConfigFile();
     settings.WriteSetting(u"Path", dataFolder());
@@ -135,25 +139,37 @@ TEST_F(CrashConsistency, ProtectedDatabase) {
     SQLite3PowerClass store;
     ASSERT_TRUE(store.Delete(databasePath(), kAddressTable, u"ID > 10", u""));
     const std::string tenEntries = testing::ReadBytes(database());
+    ASSERT_TRUE(store.Delete(databasePath(), kAddressTable, u"ID > 8", u""));
+    const std::string eightEntries = testing::ReadBytes(database());
     const fs::path scratch = platform.home() / "scratch";
     fs::create_directories(scratch);
+    const fs::path backup = ToFsPath(EncryptedBackupPath(U16(encrypted())));
 
     struct Case {
         const char* name;
         bool encrypting;  // else decrypting
         bool olderEncryptedFile;
+        bool olderBackup;
     } cases[] = {
-        {"encryption at close", true, true},
-        {"first encryption at close", true, false},
-        {"decryption at start", false, true},
+        {"encryption at close", true, true, false},
+        {"encryption at close over a backup", true, true, true},
+        {"first encryption at close", true, false, false},
+        {"decryption at start", false, true, true},
     };
     for (const auto& c : cases) {
         fs::remove(encrypted());
+        fs::remove(backup);
+        if (c.olderBackup) {
+            testing::WriteBytes(database(), eightEntries);
+            ASSERT_EQ(EncryptDatabase(databasePath(), U16(encrypted()), kPassword),
+                      DatabaseCryptoResult::Ok);
+        }
         if (c.olderEncryptedFile) {
             testing::WriteBytes(database(), c.encrypting ? tenEntries : twelveEntries);
             ASSERT_EQ(EncryptDatabase(databasePath(), U16(encrypted()), kPassword),
                       DatabaseCryptoResult::Ok);
         }
+        ASSERT_EQ(fs::exists(backup), c.olderBackup) << c.name;
         if (c.encrypting)
             testing::WriteBytes(database(), twelveEntries);
         crash::ProtectedDatabaseCheck files(dataFolderPath(), std::u16string(kPassword), scratch);
