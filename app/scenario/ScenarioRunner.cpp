@@ -350,6 +350,15 @@ bool ScenarioRunner::ExecuteFileCommand(const std::string& command,
               << (IsPasswordVerifier(settings.ReadSetting(words[1].text)) ? "yes" : "no") << '\n';
         return true;
     }
+    if (command == "cut") {
+        // cut PATH BYTES: the file loses its last BYTES bytes, as a copy broken off would.
+        NeedWords(words, 3);
+        const auto path = ToFsPath(words[1].text);
+        const auto size = std::filesystem::file_size(path);
+        const auto cut = static_cast<uintmax_t>(Number(words[2]));
+        std::filesystem::resize_file(path, size > cut ? size - cut : 0);
+        return true;
+    }
     if (command == "mkdir") {
         NeedWords(words, 2);
         std::filesystem::create_directories(ToFsPath(words[1].text));
