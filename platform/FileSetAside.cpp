@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/FaultHook.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 
@@ -40,11 +41,15 @@ bool EntryExists(std::u16string_view path) {
 bool RenameWithoutReplacing(std::u16string_view from, std::u16string_view to) {
     const std::string source = ToUtf8(from);
     const std::string target = ToUtf8(to);
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    return RenameByLink(source, target);
+    // A crash test may stop the process on either side of the rename, as with a commit's.
+    fault_hook::BeforeRename();
+    bool renamed =
+        ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!renamed && (errno == EINVAL || errno == ENOSYS))
+        renamed = RenameByLink(source, target);
+    if (renamed)
+        fault_hook::AfterRename();
+    return renamed;
 }
 
 std::optional<std::u16string> SetFileAside(std::u16string_view path, std::u16string_view stamp) {
