@@ -26,6 +26,7 @@ constexpr int32_t kDamagedText = 962;
 constexpr int32_t kSetAsideAtStartText = 963;
 constexpr int32_t kNotADatabaseText = 966;
 constexpr int32_t kNotOpenedEncryptedText = 967;
+constexpr int32_t kBackupHintText = 977;
 constexpr int kTries = 3;
 
 // Whether password is the one "Options2" keeps: a verifier, or the scrambled form older versions
@@ -113,9 +114,15 @@ void CCorvanaPeoplefileDlg::ReportFailedOpening(BookOpening result, const std::u
         case BookOpening::WrongPassword:
             ShowMessage(m_translation, kWrongPasswordText);
             break;
-        case BookOpening::Damaged:
-            ShowMessage(m_translation, kDamagedText, ui::Buttons::Ok, ui::Icon::Exclamation);
+        case BookOpening::Damaged: {
+            // The backup the close before kept is where the user's book can still be found.
+            std::u16string text = m_translation.GetText(kDamagedText);
+            const std::u16string backup = EncryptedBackupPath(EncryptedFilePath(DataFolder()));
+            if (EntryExists(backup))
+                text += u" " + WithPath(m_translation.GetText(kBackupHintText), backup);
+            ShowMessageText(m_translation, text, ui::Buttons::Ok, ui::Icon::Exclamation);
             break;
+        }
         case BookOpening::NotOurs:
             ShowMessage(m_translation, kBadHeaderText);
             break;
