@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::u16string_view kDatabaseName = u"tessalynx_corvana_peoplefile.sqlite";
 constexpr std::u16string_view kPathKey = u"Path";
+constexpr std::u16string_view kUnsetPath = u"---";
 constexpr std::u16string_view kOptionsKey = u"Options";
 constexpr std::u16string_view kPasswordSettingKey = u"Options2";
 constexpr std::u16string_view kRunKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -425,6 +426,31 @@ bool COptions::CopyDatabase(const std::u16string& source, const std::u16string& 
         return true;
     ui::CurrentHost().ShowFileError(FileError(FileError::Kind::WriteFailed, target));
     return false;
+}
+
+void COptions::TakeTypedFolder() {
+    const std::u16string stored = m_settings.ReadSetting(kPathKey);
+    const std::u16string typed = Item(kPathId).text();
+    if (typed == stored || stored == kUnsetPath)
+        return;
+    bool moved = false;
+    if (!typed.empty()) {
+        const std::u16string current = stored == kProgramFolderMarker
+                                           ? m_settings.ProgramFolder() + kPathSeparator
+                                           : WithSeparator(stored);
+        const std::u16string next = DataFolder();
+        const std::u16string value =
+            typed == kProgramFolderMarker ? std::u16string(kProgramFolderMarker) : next;
+        ReportingFileErrors([&] {
+            moved = RelocateDatabase(current + std::u16string(kDatabaseName),
+                                     next + std::u16string(kDatabaseName), value);
+        });
+        if (moved)
+            Item(kPathId).SetText(value);
+    }
+    if (!moved)
+        Item(kPathId).SetText(stored);
+    Item(kProgramFolderId).SetCheck(Item(kPathId).text() == kProgramFolderMarker);
 }
 
 void COptions::OnAutostartToggle() {

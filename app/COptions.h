@@ -96,6 +96,10 @@ public:
     void OnBrowse();
     void OnUseProgramFolder();
     void OnAutostartToggle();
+    // Leaving the page: a folder typed into the path edit moves the database as a chosen one
+    // does, so that the pages, the next start and a protected close all use the same folder.
+    // Refused or failed, the edit shows the stored "Path" again.
+    void TakeTypedFolder();
 
     bool m_shown = false;
     // This run's protected address book. The main window sets them at a protected start and

@@ -107,6 +107,7 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
     (void)page.ExchangeReminderDays();  // an invalid value is reported; the page is left anyway
     std::u16string options = m_settings.ReadSetting(u"Options");
 
+    page.TakeTypedFolder();
     const std::u16string folder = page.DataFolder();
     m_allList.m_dataFolder = m_filteredList.m_dataFolder = folder;
     m_searchPage.m_dataFolder = m_editPage.m_dataFolder = folder;
