@@ -170,6 +170,26 @@ Result DecryptAfterHeaderText(FileReader& reader, Version version, std::u16strin
     return decrypted;
 }
 
+// A write-ahead log or a hot journal beside the plain file holds part of the book, or undoes a
+// transaction a killed run left half written; only a normal open applies it. Opening, reading
+// and closing bring the file to its last commit (SQLite folds the log in when its last
+// connection closes). False when a log stays beside it: the file alone is not the whole book.
+bool SettleDatabase(std::u16string_view plainPath) {
+    Platform& platform = CurrentPlatform();
+    const std::u16string log = std::u16string(plainPath) + u"-wal";
+    const std::u16string journal = std::u16string(plainPath) + u"-journal";
+    if (!platform.PathExists(log) && !platform.PathExists(journal))
+        return true;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(ToUtf8(plainPath).c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(database, "PRAGMA quick_check; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+                     nullptr, nullptr);
+    }
+    sqlite3_close(database);
+    return !platform.PathExists(log);
+}
+
 // The encrypted file that is about to be replaced becomes the backup, itself replaced
 // atomically. True when there was none to keep.
 bool KeepBackup(std::u16string_view encryptedPath) {
@@ -273,7 +293,7 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
         // A folder opens for reading, but no read succeeds.
         if (CurrentPlatform().IsFolder(plainPath))
             return Result::Unreadable;
-        if (!IsWholeAddressDatabase(plainPath))
+        if (!SettleDatabase(plainPath) || !IsWholeAddressDatabase(plainPath))
             return Result::NotADatabase;
         if (const Result written = WriteEncrypted(plain, encryptedPath, password);
             written != Result::Ok) {

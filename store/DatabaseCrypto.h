@@ -111,11 +111,13 @@ enum class DatabaseCryptoResult {
 // Replaces encryptedPath with the second-version encrypted form of the plain file (fresh salt and
 // nonce, the cost of CurrentKeyDerivationCost()) and then deletes the plain file. Refuses with
 // NotADatabase, writing nothing, when the plain file is no whole address database
-// (IsWholeAddressDatabase). The encrypted file it replaces is first copied, atomically, to
-// EncryptedBackupPath(encryptedPath), replacing the previous backup; so a kill at any point
-// leaves the old encrypted file or the new one, and a backup that is whole. A missing or
-// unreadable plain file leaves an existing encrypted file as it was. First it deletes the
-// temporary files that runs killed while writing any of these files left beside them (a
+// (IsWholeAddressDatabase). A write-ahead log or journal that a killed run left beside the plain
+// file is first applied by opening it as SQLite does; a log that cannot be folded in (another
+// connection holds it open) also gives NotADatabase. The encrypted file it replaces is first
+// copied, atomically, to EncryptedBackupPath(encryptedPath), replacing the previous backup; so a
+// kill at any point leaves the old encrypted file or the new one, and a backup that is whole. A
+// missing or unreadable plain file leaves an existing encrypted file as it was. First it deletes
+// the temporary files that runs killed while writing any of these files left beside them (a
 // decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,
 // NotADatabase, WriteFailed (also when the backup could not be written), PlainFileKept.
 [[nodiscard]] DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
