@@ -190,6 +190,17 @@ bool SettleDatabase(std::u16string_view plainPath) {
     return !platform.PathExists(log);
 }
 
+// What SQLite keeps beside a database file: once the file is replaced or deleted, they belong
+// to no book, yet hold its pages unencrypted, and SQLite would apply a hot journal or a log to
+// whatever file next bears the name.
+void RemoveDatabaseCompanions(std::u16string_view plainPath) {
+    for (std::u16string_view suffix : {u"-journal", u"-wal", u"-shm"}) {
+        const std::u16string companion = std::u16string(plainPath) + std::u16string(suffix);
+        if (CurrentPlatform().IsRegularFile(companion))
+            CurrentPlatform().DeleteFile(companion);
+    }
+}
+
 // The encrypted file that is about to be replaced becomes the backup, itself replaced
 // atomically. True when there was none to keep.
 bool KeepBackup(std::u16string_view encryptedPath) {
@@ -274,7 +285,10 @@ DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
         decrypted != Result::Ok) {
         return decrypted;
     }
-    return writer.Commit() ? Result::Ok : Result::WriteFailed;
+    if (!writer.Commit())
+        return Result::WriteFailed;
+    RemoveDatabaseCompanions(plainPath);
+    return Result::Ok;
 }
 
 DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
@@ -300,7 +314,10 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
             return written;
         }
     }
-    return CurrentPlatform().DeleteFile(plainPath) ? Result::Ok : Result::PlainFileKept;
+    if (!CurrentPlatform().DeleteFile(plainPath))
+        return Result::PlainFileKept;
+    RemoveDatabaseCompanions(plainPath);
+    return Result::Ok;
 }
 
 }  // namespace corvana

@@ -557,6 +557,25 @@ TEST_F(DatabaseCryptoFiles, ALogLeftBesideThePlainFileIsFoldedInBeforeEncrypting
     sqlite3_close(writer);
 }
 
+TEST_F(DatabaseCryptoFiles, FilesSqliteLeftBesideAReplacedPlainFileGoWithIt) {
+    const std::string book = SmallDatabase();
+    const std::u16string password = u"secret";
+    EncryptedWithOurs(book, password);
+    // Left by a killed session of an older plain file; a hot journal would be rolled back into
+    // the decrypted book at its first open.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the old book " + RandomBytes(600, 1));
+    WriteBytes(plain, "old book");
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
+    EXPECT_EQ(Files(), Both());
+    EXPECT_EQ(ReadBytes(plain), book);
+
+    for (const char* suffix : {"-journal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the book " + RandomBytes(600, 2));
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(Files(), EncryptedAndBackup());
+}
+
 TEST_F(DatabaseCryptoFiles, EachCloseKeepsTheEncryptedFileItReplacesAsTheBackup) {
     const std::u16string password = u"secret";
     std::vector<std::string> books, files;
