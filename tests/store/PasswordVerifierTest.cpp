@@ -25,7 +25,7 @@ TEST(PasswordVerifier, MatchesOnlyItsPasswordAndNeverHoldsIt) {
 
 TEST(PasswordVerifier, CostsAGuessAsMuchAsTheEncryptedFile) {
     const std::u16string verifier = MakePasswordVerifier(u"secret");
-    EXPECT_TRUE(verifier.starts_with(u"$argon2id$v=19$m=262144,t=2,p=1$")) << verifier.size();
+    EXPECT_TRUE(verifier.starts_with(u"$argon2id$v=19$m=196608,t=2,p=1$")) << verifier.size();
     EXPECT_TRUE(MatchesPasswordVerifier(u"secret", verifier));
     // One made cheaply still matches under the full cost: the string keeps its parameters.
     std::u16string cheapVerifier;
