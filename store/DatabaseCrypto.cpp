@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Platform.h"
@@ -201,13 +203,46 @@ void RemoveDatabaseCompanions(std::u16string_view plainPath) {
     }
 }
 
+// The book a first-version file holds, decrypted in memory; nullopt unless the password opens
+// it: the check byte matches and the data starts like a database, which a wrong password
+// passing the check byte does not achieve.
+std::optional<std::string> FirstVersionBook(std::u16string_view encryptedPath,
+                                            std::u16string_view password) {
+    FileReader reader(encryptedPath);
+    Version version = Version::None;
+    if (OpenEncrypted(reader, encryptedPath, version) != Result::Ok || version != Version::First ||
+        ReadFirstHeaderRest(reader, password) != Result::Ok) {
+        return std::nullopt;
+    }
+    std::string book;
+    std::string piece(kPieceSize, '\0');
+    while (size_t got = reader.Read(piece.data(), piece.size()))
+        book.append(piece, 0, got);
+    if (!reader.ok())
+        return std::nullopt;
+    DatabaseChunkCipher(DeriveCipherKey(password)).DecryptChunks(book);
+    if (book.empty() || !StartsLikeDatabase(book))
+        return std::nullopt;
+    return book;
+}
+
 // The encrypted file that is about to be replaced becomes the backup, itself replaced
-// atomically. True when there was none to keep.
-bool KeepBackup(std::u16string_view encryptedPath) {
+// atomically. True when there was none to keep. A first-version file that the password opens
+// is kept in the second version, so that the weak form does not outlive the close that
+// replaces it; one the password does not open is kept as it is.
+bool KeepBackup(std::u16string_view encryptedPath, std::u16string_view password) {
     Platform& platform = CurrentPlatform();
     if (!platform.PathExists(encryptedPath))
         return true;
-    return platform.CopyFile(encryptedPath, EncryptedBackupPath(encryptedPath));
+    const std::u16string backupPath = EncryptedBackupPath(encryptedPath);
+    std::optional<std::string> firstVersion = FirstVersionBook(encryptedPath, password);
+    if (!firstVersion)
+        return platform.CopyFile(encryptedPath, backupPath);
+    AtomicFileWriter backup(platform, backupPath);
+    const bool kept = WriteEncryptedV2(ReadFrom(*firstVersion), backup, password) == Result::Ok &&
+                      backup.Commit();
+    std::fill(firstVersion->begin(), firstVersion->end(), '\0');
+    return kept;
 }
 
 // Writes the encrypted file; the plain file is left alone.
@@ -216,9 +251,11 @@ Result WriteEncrypted(FileReader& plain, std::u16string_view encryptedPath,
     AtomicFileWriter writer(CurrentPlatform(), encryptedPath);
     if (!writer.ok())
         return Result::WriteFailed;
-    if (const Result written = WriteEncryptedV2(plain, writer, password); written != Result::Ok)
+    if (const Result written = WriteEncryptedV2(ReadFrom(plain), writer, password);
+        written != Result::Ok) {
         return written;
-    if (!KeepBackup(encryptedPath))
+    }
+    if (!KeepBackup(encryptedPath, password))
         return Result::WriteFailed;
     return writer.Commit() ? Result::Ok : Result::WriteFailed;
 }

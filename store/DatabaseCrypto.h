@@ -116,9 +116,11 @@ enum class DatabaseCryptoResult {
 // (IsWholeAddressDatabase). A write-ahead log or journal that a killed run left beside the plain
 // file is first applied by opening it as SQLite does; a log that cannot be folded in (another
 // connection holds it open) also gives NotADatabase. With the plain file, its journal, log and
-// shared-memory files are deleted. The encrypted file it replaces is first
-// copied, atomically, to EncryptedBackupPath(encryptedPath), replacing the previous backup; so a
-// kill at any point leaves the old encrypted file or the new one, and a backup that is whole. A
+// shared-memory files are deleted. The encrypted file it replaces is first copied, atomically,
+// to EncryptedBackupPath(encryptedPath), replacing the previous backup; a first-version file
+// that the password opens is kept re-encrypted in the second version instead, its book
+// unchanged, so that the weak form does not outlive the close that replaces it. So a kill at
+// any point leaves the old encrypted file or the new one, and a backup that is whole. A
 // missing or unreadable plain file leaves an existing encrypted file as it was. First it deletes
 // the temporary files that runs killed while writing any of these files left beside them (a
 // decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,

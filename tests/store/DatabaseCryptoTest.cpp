@@ -230,11 +230,20 @@ TEST_F(DatabaseCryptoFiles, AFirstVersionBookOpensAndTheNextCloseWritesTheSecond
     ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
     EXPECT_EQ(EncryptedFileVersion(Encrypted()), 2);
     EXPECT_FALSE(ReadBytes(encrypted).starts_with(kEncryptedHeaderText));
-    EXPECT_EQ(ReadBytes(backup), firstVersion);  // the older book stays beside it
     EXPECT_EQ(Files(), EncryptedAndBackup());
     EXPECT_EQ(VerifyDatabasePassword(password, Encrypted()), Result::Ok);
     ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
     EXPECT_EQ(ReadBytes(plain), database);
+    // The older book stays beside it, in the second version too.
+    EXPECT_EQ(EncryptedFileVersion(U16(backup)), 2);
+    std::filesystem::remove(plain);
+    ASSERT_EQ(DecryptDatabase(U16(backup), Plain(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), database);
+
+    // A first-version file that the closing password does not open is kept as it is.
+    WriteBytes(encrypted, firstVersion);
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), u"another password"), Result::Ok);
+    EXPECT_EQ(ReadBytes(backup), firstVersion);
 }
 
 TEST_F(DatabaseCryptoFiles, DecryptsDatabasesThatOpenSslEncrypted) {
