@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -62,21 +63,33 @@ int Report(DatabaseCryptoResult result) {
     return 1;
 }
 
-// The book is decrypted, then its plain file removed again, RUNS times.
+void PrintTimes(const char* name, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("%s: median %.0f ms, best %.0f ms, worst %.0f ms of %zu\n", name,
+                times[times.size() / 2] * 1000, times.front() * 1000, times.back() * 1000,
+                times.size());
+}
+
+// The book is decrypted, then its plain file removed again, RUNS times; and the password
+// checked alone (the key derivation and the key check), RUNS times.
 int MeasureUnlock(const char* encrypted, const char* plain, const char* password, int runs) {
-    std::vector<double> times;
+    std::vector<double> unlock, check;
     for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
-        const DatabaseCryptoResult result =
+        auto start = Clock::now();
+        DatabaseCryptoResult result =
             DecryptDatabase(FromUtf8(encrypted), FromUtf8(plain), FromUtf8(password));
-        times.push_back(Seconds(Clock::now() - start));
+        unlock.push_back(Seconds(Clock::now() - start));
         if (result != DatabaseCryptoResult::Ok)
             return Report(result);
         std::remove(plain);
+        start = Clock::now();
+        result = VerifyDatabasePassword(FromUtf8(password), FromUtf8(encrypted));
+        check.push_back(Seconds(Clock::now() - start));
+        if (result != DatabaseCryptoResult::Ok)
+            return Report(result);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("unlock: median %.0f ms, best %.0f ms, worst %.0f ms of %d\n",
-                times[times.size() / 2] * 1000, times.front() * 1000, times.back() * 1000, runs);
+    PrintTimes("unlock (DecryptDatabase)", unlock);
+    PrintTimes("of which the password check (VerifyDatabasePassword)", check);
     return 0;
 }
 
@@ -116,9 +129,12 @@ double FirstVersionGuessesPerSecond(const std::string& file, double seconds) {
 
 // Against the second version there is nothing cheaper than VerifyDatabasePassword: each guess
 // is one Argon2id derivation and the key check.
+// Also prints the processor time a guess took, which other processes on the machine do not
+// lengthen the way they lengthen the wall-clock time.
 double SecondVersionGuessesPerSecond(const char* path, double seconds) {
     uint64_t guesses = 0;
     const auto start = Clock::now();
+    const std::clock_t processorStart = std::clock();
     while (Seconds(Clock::now() - start) < seconds || guesses < 3) {
         if (VerifyDatabasePassword(Guess(guesses++), FromUtf8(path)) !=
             DatabaseCryptoResult::WrongPassword) {
@@ -126,6 +142,9 @@ double SecondVersionGuessesPerSecond(const char* path, double seconds) {
             return 0;
         }
     }
+    const double processor = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
+    std::printf("version 2: %.3f s of processor time a guess\n",
+                processor / static_cast<double>(guesses));
     return static_cast<double>(guesses) / Seconds(Clock::now() - start);
 }
 

@@ -2,7 +2,7 @@
 # The encrypted address book: how long unlocking a book of 100,000 entries takes, and how many
 # password guesses per second one core tries against the first and the second version.
 #
-# Unlocking is DecryptDatabase as the program's start runs it: one Argon2id derivation (256 MiB),
+# Unlocking is DecryptDatabase as the program's start runs it: one Argon2id derivation (192 MiB),
 # XChaCha20-Poly1305 over the whole file, the plain file written through a temporary file and
 # flushed to disk (fsync), and SQLite's quick_check over the result. Beside it, as whole commands
 # over the same book: our decrypt command, the first version's decrypt command, and openssl's

@@ -6,7 +6,7 @@
 // last byte changed; no temporary file is left.
 //
 // Key derivations run at libsodium's smallest cost, and a file asking for more than a small
-// ceiling is refused (BadHeader) before deriving, so that no input costs 256 MiB of Argon2id.
+// ceiling is refused (BadHeader) before deriving, so that no input costs 192 MiB of Argon2id.
 
 #include "fuzz/FuzzEnvironment.h"
 #include "platform/Text.h"

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Platform.h"
@@ -170,13 +172,77 @@ Result DecryptAfterHeaderText(FileReader& reader, Version version, std::u16strin
     return decrypted;
 }
 
+// A write-ahead log or a hot journal beside the plain file holds part of the book, or undoes a
+// transaction a killed run left half written; only a normal open applies it. Opening, reading
+// and closing bring the file to its last commit (SQLite folds the log in when its last
+// connection closes). False when a log stays beside it: the file alone is not the whole book.
+bool SettleDatabase(std::u16string_view plainPath) {
+    Platform& platform = CurrentPlatform();
+    const std::u16string log = std::u16string(plainPath) + u"-wal";
+    const std::u16string journal = std::u16string(plainPath) + u"-journal";
+    if (!platform.PathExists(log) && !platform.PathExists(journal))
+        return true;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(ToUtf8(plainPath).c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(database, "PRAGMA quick_check; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+                     nullptr, nullptr);
+    }
+    sqlite3_close(database);
+    return !platform.PathExists(log);
+}
+
+// What SQLite keeps beside a database file: once the file is replaced or deleted, they belong
+// to no book, yet hold its pages unencrypted, and SQLite would apply a hot journal or a log to
+// whatever file next bears the name.
+void RemoveDatabaseCompanions(std::u16string_view plainPath) {
+    for (std::u16string_view suffix : {u"-journal", u"-wal", u"-shm"}) {
+        const std::u16string companion = std::u16string(plainPath) + std::u16string(suffix);
+        if (CurrentPlatform().IsRegularFile(companion))
+            CurrentPlatform().DeleteFile(companion);
+    }
+}
+
+// The book a first-version file holds, decrypted in memory; nullopt unless the password opens
+// it: the check byte matches and the data starts like a database, which a wrong password
+// passing the check byte does not achieve.
+std::optional<std::string> FirstVersionBook(std::u16string_view encryptedPath,
+                                            std::u16string_view password) {
+    FileReader reader(encryptedPath);
+    Version version = Version::None;
+    if (OpenEncrypted(reader, encryptedPath, version) != Result::Ok || version != Version::First ||
+        ReadFirstHeaderRest(reader, password) != Result::Ok) {
+        return std::nullopt;
+    }
+    std::string book;
+    std::string piece(kPieceSize, '\0');
+    while (size_t got = reader.Read(piece.data(), piece.size()))
+        book.append(piece, 0, got);
+    if (!reader.ok())
+        return std::nullopt;
+    DatabaseChunkCipher(DeriveCipherKey(password)).DecryptChunks(book);
+    if (book.empty() || !StartsLikeDatabase(book))
+        return std::nullopt;
+    return book;
+}
+
 // The encrypted file that is about to be replaced becomes the backup, itself replaced
-// atomically. True when there was none to keep.
-bool KeepBackup(std::u16string_view encryptedPath) {
+// atomically. True when there was none to keep. A first-version file that the password opens
+// is kept in the second version, so that the weak form does not outlive the close that
+// replaces it; one the password does not open is kept as it is.
+bool KeepBackup(std::u16string_view encryptedPath, std::u16string_view password) {
     Platform& platform = CurrentPlatform();
     if (!platform.PathExists(encryptedPath))
         return true;
-    return platform.CopyFile(encryptedPath, EncryptedBackupPath(encryptedPath));
+    const std::u16string backupPath = EncryptedBackupPath(encryptedPath);
+    std::optional<std::string> firstVersion = FirstVersionBook(encryptedPath, password);
+    if (!firstVersion)
+        return platform.CopyFile(encryptedPath, backupPath);
+    AtomicFileWriter backup(platform, backupPath);
+    const bool kept = WriteEncryptedV2(ReadFrom(*firstVersion), backup, password) == Result::Ok &&
+                      backup.Commit();
+    std::fill(firstVersion->begin(), firstVersion->end(), '\0');
+    return kept;
 }
 
 // Writes the encrypted file; the plain file is left alone.
@@ -185,9 +251,11 @@ Result WriteEncrypted(FileReader& plain, std::u16string_view encryptedPath,
     AtomicFileWriter writer(CurrentPlatform(), encryptedPath);
     if (!writer.ok())
         return Result::WriteFailed;
-    if (const Result written = WriteEncryptedV2(plain, writer, password); written != Result::Ok)
+    if (const Result written = WriteEncryptedV2(ReadFrom(plain), writer, password);
+        written != Result::Ok) {
         return written;
-    if (!KeepBackup(encryptedPath))
+    }
+    if (!KeepBackup(encryptedPath, password))
         return Result::WriteFailed;
     return writer.Commit() ? Result::Ok : Result::WriteFailed;
 }
@@ -254,7 +322,10 @@ DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
         decrypted != Result::Ok) {
         return decrypted;
     }
-    return writer.Commit() ? Result::Ok : Result::WriteFailed;
+    if (!writer.Commit())
+        return Result::WriteFailed;
+    RemoveDatabaseCompanions(plainPath);
+    return Result::Ok;
 }
 
 DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
@@ -273,14 +344,17 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
         // A folder opens for reading, but no read succeeds.
         if (CurrentPlatform().IsFolder(plainPath))
             return Result::Unreadable;
-        if (!IsWholeAddressDatabase(plainPath))
+        if (!SettleDatabase(plainPath) || !IsWholeAddressDatabase(plainPath))
             return Result::NotADatabase;
         if (const Result written = WriteEncrypted(plain, encryptedPath, password);
             written != Result::Ok) {
             return written;
         }
     }
-    return CurrentPlatform().DeleteFile(plainPath) ? Result::Ok : Result::PlainFileKept;
+    if (!CurrentPlatform().DeleteFile(plainPath))
+        return Result::PlainFileKept;
+    RemoveDatabaseCompanions(plainPath);
+    return Result::Ok;
 }
 
 }  // namespace corvana

@@ -101,7 +101,9 @@ enum class DatabaseCryptoResult {
 // wrong password writes nothing here either. Second version: every byte is authenticated, and a
 // file that was changed, cut or extended gives Damaged. The result must be an empty file or a
 // SQLite database that passes a quick integrity check (else WrongPassword for the first version,
-// Damaged for the second) and nothing is written otherwise. The encrypted file stays in place.
+// Damaged for the second) and nothing is written otherwise. Once the new plain file is in place,
+// the journal, log and shared-memory files of the one it replaced are deleted (SQLite would
+// apply them to the new file). The encrypted file stays in place.
 // Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader, WrongPassword, Damaged,
 // WriteFailed.
 [[nodiscard]] DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
@@ -111,11 +113,16 @@ enum class DatabaseCryptoResult {
 // Replaces encryptedPath with the second-version encrypted form of the plain file (fresh salt and
 // nonce, the cost of CurrentKeyDerivationCost()) and then deletes the plain file. Refuses with
 // NotADatabase, writing nothing, when the plain file is no whole address database
-// (IsWholeAddressDatabase). The encrypted file it replaces is first copied, atomically, to
-// EncryptedBackupPath(encryptedPath), replacing the previous backup; so a kill at any point
-// leaves the old encrypted file or the new one, and a backup that is whole. A missing or
-// unreadable plain file leaves an existing encrypted file as it was. First it deletes the
-// temporary files that runs killed while writing any of these files left beside them (a
+// (IsWholeAddressDatabase). A write-ahead log or journal that a killed run left beside the plain
+// file is first applied by opening it as SQLite does; a log that cannot be folded in (another
+// connection holds it open) also gives NotADatabase. With the plain file, its journal, log and
+// shared-memory files are deleted. The encrypted file it replaces is first copied, atomically,
+// to EncryptedBackupPath(encryptedPath), replacing the previous backup; a first-version file
+// that the password opens is kept re-encrypted in the second version instead, its book
+// unchanged, so that the weak form does not outlive the close that replaces it. So a kill at
+// any point leaves the old encrypted file or the new one, and a backup that is whole. A
+// missing or unreadable plain file leaves an existing encrypted file as it was. First it deletes
+// the temporary files that runs killed while writing any of these files left beside them (a
 // decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,
 // NotADatabase, WriteFailed (also when the backup could not be written), PlainFileKept.
 [[nodiscard]] DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,

@@ -13,8 +13,10 @@ struct KeyDerivationCost {
     uint64_t memoryBytes = 0;  // crypto_pwhash memlimit
 };
 
-// Written from now on: 2 passes over 256 MiB, about 0.3 s of one core on a current desktop.
-inline constexpr KeyDerivationCost kKeyDerivationCost{2, uint64_t{256} << 20};
+// Written from now on: 2 passes over 192 MiB, about a quarter of a second of one core on a
+// current desktop: a guess costs an attacker that much, and opening a large book stays well
+// under a second.
+inline constexpr KeyDerivationCost kKeyDerivationCost{2, uint64_t{192} << 20};
 // The most a reader spends on the cost a file states; a file asking for more is refused
 // (BadHeader) instead of stalling the start or exhausting the memory.
 inline constexpr KeyDerivationCost kKeyDerivationCeiling{64, uint64_t{4} << 30};
@@ -28,7 +30,7 @@ inline constexpr KeyDerivationCost kCheapestKeyDerivationCost{1, 8192};
 
 // Test seam: while this object lives, new files and verifiers use cost and readers accept at
 // most ceiling, so that tests, fuzzing and crash sweeps do not spend a quarter of a second and
-// 256 MiB on every derivation. Restores the previous values when destroyed. The program itself
+// 192 MiB on every derivation. Restores the previous values when destroyed. The program itself
 // never creates one.
 class ScopedKeyDerivationCost {
 public:

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -203,7 +204,23 @@ DatabaseCryptoResult EncryptedV2Reader::DecryptTo(FileReader& reader, AtomicFile
     }
 }
 
-DatabaseCryptoResult WriteEncryptedV2(FileReader& plain, AtomicFileWriter& writer,
+PlainSource ReadFrom(FileReader& file) {
+    return [&file](char* buffer, size_t size) -> std::optional<size_t> {
+        const size_t got = file.Read(buffer, size);
+        return file.ok() ? std::optional<size_t>(got) : std::nullopt;
+    };
+}
+
+PlainSource ReadFrom(std::string_view bytes) {
+    return [bytes](char* buffer, size_t size) mutable -> std::optional<size_t> {
+        const size_t got = std::min(size, bytes.size());
+        std::copy_n(bytes.data(), got, buffer);
+        bytes.remove_prefix(got);
+        return got;
+    };
+}
+
+DatabaseCryptoResult WriteEncryptedV2(const PlainSource& plain, AtomicFileWriter& writer,
                                       std::u16string_view password) {
     if (!SodiumReady())
         return Result::WriteFailed;
@@ -228,11 +245,12 @@ DatabaseCryptoResult WriteEncryptedV2(FileReader& plain, AtomicFileWriter& write
     bool first = true;
     bool final = false;
     while (!final && result == Result::Ok) {
-        const size_t got = plain.Read(piece.data(), piece.size());
-        if (!plain.ok()) {
+        const std::optional<size_t> read = plain(piece.data(), piece.size());
+        if (!read) {
             result = Result::Unreadable;
             break;
         }
+        const size_t got = *read;
         // A short piece (even an empty one) is the last: the end of the file is seen as such.
         final = got < piece.size();
         unsigned long long sealedSize = 0;

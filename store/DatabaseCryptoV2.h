@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "store/DatabaseCrypto.h"
@@ -24,10 +26,17 @@ inline constexpr size_t kEncryptedV2HeaderSize = 146;
 inline constexpr uint16_t kEncryptedV2Version = 2;
 inline constexpr uint32_t kEncryptedV2ChunkSize = 65536;
 
+// Where the plain bytes come from: fills the buffer with up to size bytes, fewer only at the end;
+// returns the count, 0 at the end, nullopt when reading failed.
+using PlainSource = std::function<std::optional<size_t>(char* buffer, size_t size)>;
+[[nodiscard]] PlainSource ReadFrom(FileReader& file);
+[[nodiscard]] PlainSource ReadFrom(std::string_view bytes);
+
 // Writes the encrypted form of everything plain yields into writer, with a fresh salt and nonce
 // and the cost of CurrentKeyDerivationCost(); the writer is not committed. Results: Ok,
 // Unreadable (plain failed), WriteFailed (writer failed, or no memory for the key derivation).
-[[nodiscard]] DatabaseCryptoResult WriteEncryptedV2(FileReader& plain, AtomicFileWriter& writer,
+[[nodiscard]] DatabaseCryptoResult WriteEncryptedV2(const PlainSource& plain,
+                                                    AtomicFileWriter& writer,
                                                     std::u16string_view password);
 
 // Reads a file of this version whose first kEncryptedHeaderText.size() bytes (the header text)

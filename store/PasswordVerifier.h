@@ -1,6 +1,6 @@
 #pragma once
 // What the settings file keeps of the password: a salted, deliberately slow verifier (libsodium's
-// Argon2id string, "$argon2id$v=19$m=262144,t=2,p=1$<salt>$<hash>", ASCII), from which the
+// Argon2id string, "$argon2id$v=19$m=196608,t=2,p=1$<salt>$<hash>", ASCII), from which the
 // password cannot be recovered. It costs a guess as much as the encrypted file does: its
 // parameters are CurrentKeyDerivationCost() when made and are kept in the string, so older
 // verifiers still match. The password enters the hash as UTF-8 of its UTF-16 text.
@@ -11,7 +11,7 @@
 namespace corvana {
 
 // A fresh verifier (new random salt each call) for a non-empty password. Costs one Argon2id
-// derivation (DatabaseCryptoCost.h: 256 MiB, a few tenths of a second). Empty when libsodium
+// derivation (DatabaseCryptoCost.h: 192 MiB, a few tenths of a second). Empty when libsodium
 // cannot run it (out of memory).
 [[nodiscard]] std::u16string MakePasswordVerifier(std::u16string_view password);
 

@@ -192,30 +192,31 @@ void ProtectedDatabaseCheck::CaptureAfter() {
     m_after = ReadFiles();
 }
 
-std::optional<Rows> ProtectedDatabaseCheck::Decrypted(std::string& problem) const {
-    if (!fs::exists(m_encrypted))
+std::optional<Rows> ProtectedDatabaseCheck::Decrypted(std::string& problem,
+                                                      const fs::path& file) const {
+    if (!fs::exists(file))
         return std::nullopt;
     const fs::path target = m_scratch / "decrypted.sqlite";
     fs::remove(target);
     const DatabaseCryptoResult result =
-        DecryptDatabase(FromFsPath(m_encrypted), FromFsPath(target), m_password);
+        DecryptDatabase(FromFsPath(file), FromFsPath(target), m_password);
     if (result != DatabaseCryptoResult::Ok) {
-        problem = "the encrypted file does not decrypt (result " +
+        problem = file.filename().string() + " does not decrypt (result " +
                   std::to_string(static_cast<int>(result)) + ")";
         return Rows{};
     }
     const DatabaseContent content = ReadDatabase(target);
     fs::remove(target);
     if (const std::string problems = DatabaseProblems(content); !problems.empty())
-        problem = "decrypted: " + problems;
+        problem = "decrypted " + file.filename().string() + ": " + problems;
     return content.rows;
 }
 
 ProtectedDatabaseCheck::Files ProtectedDatabaseCheck::ReadFiles() const {
     Files files;
-    files.encrypted = Decrypted(files.problem);
+    files.encrypted = Decrypted(files.problem, m_encrypted);
+    files.backup = Decrypted(files.problem, m_backup);
     files.encryptedBytes = FileBytes(m_encrypted);
-    files.backupBytes = FileBytes(m_backup);
     files.plain = fs::exists(m_plain);
     if (files.plain) {
         const DatabaseContent content = ReadDatabase(m_plain);
@@ -231,12 +232,12 @@ ProtectedDatabaseCheck::Files ProtectedDatabaseCheck::ReadFiles() const {
 }
 
 std::string ProtectedDatabaseCheck::BackupProblem(const Files& found) const {
-    if (found.backupBytes && found.backupBytes != m_before.backupBytes &&
-        found.backupBytes != m_before.encryptedBytes) {
-        return "the backup is neither the backup before nor the encrypted file before";
+    if (found.backup && found.backup != m_before.backup && found.backup != m_before.encrypted) {
+        return "the backup holds " + Count(*found.backup) +
+               ": neither the backup before nor the encrypted file before";
     }
     if (m_before.encryptedBytes && found.encryptedBytes != m_before.encryptedBytes &&
-        found.backupBytes != m_before.encryptedBytes) {
+        found.backup != m_before.encrypted) {
         return "the encrypted file was replaced without keeping the one before as the backup";
     }
     return "";
@@ -280,7 +281,7 @@ std::string ProtectedDatabaseCheck::NextSessionProblem(const Files& found) const
     if (fs::exists(m_plain))
         problem += "the next close leaves the plain file; ";
     std::string undecryptable;
-    const std::optional<Rows> encrypted = Decrypted(undecryptable);
+    const std::optional<Rows> encrypted = Decrypted(undecryptable, m_encrypted);
     if (!encrypted || encrypted != found.working || !undecryptable.empty())
         problem += "after the next close the encrypted file does not hold the entries; ";
     const std::string plainTemporary = m_plain.filename().string() + ".tmp-";

@@ -230,11 +230,20 @@ TEST_F(DatabaseCryptoFiles, AFirstVersionBookOpensAndTheNextCloseWritesTheSecond
     ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
     EXPECT_EQ(EncryptedFileVersion(Encrypted()), 2);
     EXPECT_FALSE(ReadBytes(encrypted).starts_with(kEncryptedHeaderText));
-    EXPECT_EQ(ReadBytes(backup), firstVersion);  // the older book stays beside it
     EXPECT_EQ(Files(), EncryptedAndBackup());
     EXPECT_EQ(VerifyDatabasePassword(password, Encrypted()), Result::Ok);
     ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
     EXPECT_EQ(ReadBytes(plain), database);
+    // The older book stays beside it, in the second version too.
+    EXPECT_EQ(EncryptedFileVersion(U16(backup)), 2);
+    std::filesystem::remove(plain);
+    ASSERT_EQ(DecryptDatabase(U16(backup), Plain(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), database);
+
+    // A first-version file that the closing password does not open is kept as it is.
+    WriteBytes(encrypted, firstVersion);
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), u"another password"), Result::Ok);
+    EXPECT_EQ(ReadBytes(backup), firstVersion);
 }
 
 TEST_F(DatabaseCryptoFiles, DecryptsDatabasesThatOpenSslEncrypted) {
@@ -497,6 +506,83 @@ TEST_F(DatabaseCryptoFiles, APlainFileThatIsNoWholeBookNeverReplacesTheEncrypted
     EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::NotADatabase);
     EXPECT_EQ(ReadBytes(encrypted), previous);
     EXPECT_TRUE(std::filesystem::is_symlink(plain));
+}
+
+// The rows of the table Addresses, or -1 when the file does not open as such a database.
+int CountEntries(const std::filesystem::path& path) {
+    sqlite3* database = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "SELECT count(*) FROM Addresses;", -1, &statement,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return count;
+}
+
+TEST_F(DatabaseCryptoFiles, ALogLeftBesideThePlainFileIsFoldedInBeforeEncrypting) {
+    // A writer in write-ahead-log mode whose 50 entries are still only in its log, copied as a
+    // killed run leaves the files.
+    const std::filesystem::path source = platform.home() / "writer" / "source.sqlite";
+    std::filesystem::create_directories(source.parent_path());
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE Addresses(FirstName TEXT, ID INTEGER);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 50) INSERT INTO Addresses SELECT 'Name ' || i, i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::filesystem::path log = plain.string() + "-wal";
+    auto leaveFiles = [&] {
+        WriteBytes(plain, ReadBytes(source));
+        WriteBytes(log, ReadBytes(source.string() + "-wal"));
+    };
+    leaveFiles();
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), u"secret"), Result::Ok);
+    EXPECT_EQ(Files(), OnlyEncrypted());  // no log with entries in it stays unencrypted
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), u"secret"), Result::Ok);
+    EXPECT_EQ(CountEntries(plain), 50);
+
+    // While another connection holds the log, it cannot be folded in.
+    leaveFiles();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(plain.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM Addresses;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string previous = ReadBytes(encrypted);
+    EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), u"secret"), Result::NotADatabase);
+    EXPECT_EQ(ReadBytes(encrypted), previous);
+    EXPECT_EQ(CountEntries(plain), 50);
+    sqlite3_close(reader);
+    sqlite3_close(writer);
+}
+
+TEST_F(DatabaseCryptoFiles, FilesSqliteLeftBesideAReplacedPlainFileGoWithIt) {
+    const std::string book = SmallDatabase();
+    const std::u16string password = u"secret";
+    EncryptedWithOurs(book, password);
+    // Left by a killed session of an older plain file; a hot journal would be rolled back into
+    // the decrypted book at its first open.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the old book " + RandomBytes(600, 1));
+    WriteBytes(plain, "old book");
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
+    EXPECT_EQ(Files(), Both());
+    EXPECT_EQ(ReadBytes(plain), book);
+
+    for (const char* suffix : {"-journal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the book " + RandomBytes(600, 2));
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(Files(), EncryptedAndBackup());
 }
 
 TEST_F(DatabaseCryptoFiles, EachCloseKeepsTheEncryptedFileItReplacesAsTheBackup) {

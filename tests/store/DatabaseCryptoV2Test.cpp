@@ -153,7 +153,7 @@ TEST_F(EncryptedFileV2, TheRealCostIsWrittenReadAndAgreedWithTheReference) {
     const std::string database = SmallDatabase();
     const std::u16string password = u"K\u00e4se-\u0416!pw7";
     EncryptedWithOurs(database, password);
-    EXPECT_EQ(Reference("header " + Quoted(encrypted)).output, "2 2 268435456 65536\n");
+    EXPECT_EQ(Reference("header " + Quoted(encrypted)).output, "2 2 201326592 65536\n");
     const std::filesystem::path theirs = folder / "theirs.sqlite";
     ASSERT_EQ(Reference("decrypt " + Quoted(encrypted) + " " + Quoted(theirs) + " " + Hex(password))
                   .status,

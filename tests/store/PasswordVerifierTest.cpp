@@ -12,7 +12,8 @@ TEST(PasswordVerifier, MatchesOnlyItsPasswordAndNeverHoldsIt) {
     const std::u16string password = u"Straße €uro 42";
     const std::u16string verifier = MakePasswordVerifier(password);
     ASSERT_TRUE(IsPasswordVerifier(verifier));
-    EXPECT_EQ(verifier.find(u"42"), std::u16string::npos);
+    // Base64 of salt and hash holds no space; the password kept as text would show here.
+    EXPECT_EQ(verifier.find(u"uro 42"), std::u16string::npos);
     EXPECT_TRUE(MatchesPasswordVerifier(password, verifier));
     for (std::u16string_view wrong :
          {u"Straße €uro 4", u"strasse €uro 42", u"", u"Straße \u00ACuro 42"}) {
@@ -25,7 +26,7 @@ TEST(PasswordVerifier, MatchesOnlyItsPasswordAndNeverHoldsIt) {
 
 TEST(PasswordVerifier, CostsAGuessAsMuchAsTheEncryptedFile) {
     const std::u16string verifier = MakePasswordVerifier(u"secret");
-    EXPECT_TRUE(verifier.starts_with(u"$argon2id$v=19$m=262144,t=2,p=1$")) << verifier.size();
+    EXPECT_TRUE(verifier.starts_with(u"$argon2id$v=19$m=196608,t=2,p=1$")) << verifier.size();
     EXPECT_TRUE(MatchesPasswordVerifier(u"secret", verifier));
     // One made cheaply still matches under the full cost: the string keeps its parameters.
     std::u16string cheapVerifier;

@@ -106,7 +106,7 @@ def main(arguments):
     command = arguments[0]
     if command == "encrypt":
         passes = int(arguments[4]) if len(arguments) > 4 else 2
-        memory = int(arguments[5]) if len(arguments) > 5 else 256 << 20
+        memory = int(arguments[5]) if len(arguments) > 5 else 192 << 20
         chunk = int(arguments[6]) if len(arguments) > 6 else 65536
         with open(arguments[1], "rb") as source:
             sealed = encrypt(source.read(), bytes.fromhex(arguments[3]), passes, memory, chunk)
