@@ -120,13 +120,18 @@ private:
     void EnablePasswordControls(bool enabled);
     void BrowseForDataFolder();
     // Makes pathValue the stored "Path" and brings the database at source to target as the
-    // user decides. False (nothing written) when the copy failed.
+    // user decides: an encrypted book at the target is opened or replaced only as the user says
+    // (ResolveExistingEncrypted), and a protected book leaves its old folder encrypted
+    // (CloseBookLeftIn). False (nothing written) when the user declined or the copy failed.
     [[nodiscard]] bool RelocateDatabase(const std::u16string& source, const std::u16string& target,
                                         std::u16string_view pathValue);
     [[nodiscard]] bool CopyDatabase(const std::u16string& source, const std::u16string& target);
-    // With protection on, encrypts the book left behind in folder so that no decrypted copy stays
-    // there.
+    // Encrypts the book left behind in folder with password (empty: the book was not protected,
+    // nothing happens), so that no decrypted copy stays there; a failure is reported.
     void CloseBookLeftIn(const std::u16string& folder, const std::u16string& password);
+    // Asks for the password of folder's encrypted book and makes it the working database there
+    // (BookOpening.h), with protection on and its password as the close password. False, after
+    // telling the user why, when it was not opened.
     [[nodiscard]] bool OpenExistingBook(const std::u16string& folder);
     void ShowPasswordState();
 };
