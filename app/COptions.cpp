@@ -21,7 +21,6 @@ constexpr std::u16string_view kDatabaseName = u"tessalynx_corvana_peoplefile.sql
 constexpr std::u16string_view kPathKey = u"Path";
 constexpr std::u16string_view kUnsetPath = u"---";
 constexpr std::u16string_view kOptionsKey = u"Options";
-constexpr std::u16string_view kPasswordSettingKey = u"Options2";
 constexpr std::u16string_view kRunKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::u16string_view kAutostartValue = u"Corvana Peoplefile";
 constexpr std::u16string_view kExecutableName = u"corvana-peoplefile";
@@ -191,9 +190,9 @@ void COptions::ClearPasswordEdits() {
 }
 
 void COptions::ShowPasswordState() {
-    const bool set =
-        Item(kProtectionId).checked() &&
-        (!m_closePassword.empty() || !m_settings.ReadSetting(kPasswordSettingKey).empty());
+    // The password in effect is the one this run's close encrypts with; an older verifier in
+    // "Options2" while protection was off is no password of this book.
+    const bool set = Item(kProtectionId).checked() && !m_closePassword.empty();
     Item(kPasswordSetLabelId).SetText(set ? m_translation.GetText(kPasswordSetText) : u"");
 }
 

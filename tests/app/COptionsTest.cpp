@@ -82,6 +82,7 @@ TEST_F(OptionsPage, CreationGivesTextsTooltipAndAWhitePage) {
 TEST_F(OptionsPage, ControlsShowTheStoredOptions) {
     const std::u16string password = u"geheim 42";
     SetSetting(u"Options2", PowerClass::Scramble(password, Page::kPasswordKey));
+    page.m_closePassword = password;  // as a protected start leaves it
     const struct {
         const char* name;
         std::u16string options;
