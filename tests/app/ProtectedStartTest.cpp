@@ -129,6 +129,30 @@ TEST_F(ProtectedStart, NeverEncryptedBookIsHeldAgainstTheVerifier) {
     EXPECT_EQ(host.unusedAnswers(), 0u);
 }
 
+TEST_F(ProtectedStart, TheCloseNeverWritesOverAnEncryptedBookThisRunDidNotOpen) {
+    // A book protected but never encrypted yet; while it runs, another encrypted book is put
+    // into its folder.
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    std::u16string options = Setting(u"Options");
+    SetOption(options, kPasswordProtectionFlag, true);
+    SetSetting(u"Options", options);
+    SetSetting(u"Options2", MakePasswordVerifier(u"secret1"));
+    QueuePassword(u"secret1");
+    host.QueueMessage(ui::Answer::Ok);
+    auto window = Start();
+    ASSERT_FALSE(window->modalResult());
+    const auto other = platform.home() / "other.sqlite";
+    testing::WriteBytes(other, testing::ReadBytes(ToFsPath(databasePath())));
+    ASSERT_EQ(EncryptDatabase(FromFsPath(other), encryptedPath(), u"someone else"),
+              DatabaseCryptoResult::Ok);
+    const std::string encrypted = testing::ReadBytes(ToFsPath(encryptedPath()));
+    host.QueueMessage(ui::Answer::Ok);
+    window->Command(32772);  // File > Exit
+    EXPECT_EQ(testing::ReadBytes(ToFsPath(encryptedPath())), encrypted);
+    EXPECT_EQ(Entries().size(), 1u);  // the plain book is kept, and the user was told
+    EXPECT_NE(host.messages().back().text.find(encryptedPath()), std::u16string::npos);
+}
+
 TEST_F(ProtectedStart, ASecondProgramTellsAndEndsWithoutStarting) {
     auto first = Start();
     ASSERT_FALSE(first->modalResult());
