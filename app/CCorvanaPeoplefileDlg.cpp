@@ -1,6 +1,7 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 
 #include "platform/FileError.h"
+#include "platform/FileSetAside.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
 #include "services/RgbColour.h"
@@ -51,8 +52,16 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
         SwitchPage();
     }
     SetBackColour(ui::kWhite);
-    m_translation.LoadTranslation();
+    if (!m_started && !TakeInstanceLock())
+        return true;
+    // The settings file first: a file that cannot be read is rebuilt here, before anything
+    // reads it.
     m_settings.LocateConfigFile();
+    m_translation.LoadTranslation();
+    if (!m_started) {
+        ReportSettingsRepair();
+        RemoveAbandonedWrites();
+    }
     TranslateMenuBar();
     PlaceDatabaseOnFirstStart();
     if (!m_started && OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
@@ -77,12 +86,18 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
 }
 
 void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
-    if (m_settings.ReadSetting(u"Path") != kUnsetMarker)
+    if (m_settings.ReadSetting(u"Path") != kUnsetMarker) {
+        FindLostProtection();
         return;
+    }
     const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
     const std::u16string folder = appData + u"/Tessalynx/";
     const std::u16string target = DatabaseFilePath(folder);
-    if (!m_settings.FileExists(target)) {
+    if (EntryExists(EncryptedFilePath(folder))) {
+        // An encrypted address book is there already (settings made anew, or a new user folder):
+        // it is opened with its password, never hidden behind a fresh template.
+        ProtectFoundEncryptedBook(folder);
+    } else if (!m_settings.FileExists(target)) {
         m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator), target,
                               false);
     }
@@ -283,7 +298,7 @@ void CCorvanaPeoplefileDlg::OnHelp() {
 }
 
 void CCorvanaPeoplefileDlg::Exit(int result) {
-    if (m_ended)
+    if (m_ended || !ConfirmPendingPasswords())
         return;
     m_ended = true;
     ShutDown();

@@ -5,12 +5,15 @@
 // password protection on, the database is decrypted at start and encrypted again at close.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/BookOpening.h"
 #include "app/COptions.h"
 #include "app/CPassword.h"
 #include "list/CViewTab.h"
 #include "list/ExportKind.h"
+#include "platform/InstanceLock.h"
 #include "services/CDisplay.h"
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
@@ -78,8 +81,21 @@ private:
     void Exit(int result);
 
     // Start-up steps.
+    // One running program per user (the lock lives as long as the window); false, after telling
+    // the user, when another one holds it. Then nothing else is touched.
+    [[nodiscard]] bool TakeInstanceLock();
+    // Removes what writers of a killed run left behind and starts noting this run's targets.
+    void RemoveAbandonedWrites();
+    void ReportSettingsRepair();
     void PlaceDatabaseOnFirstStart();
+    // Protection off, but the data folder holds only the encrypted book (settings rebuilt or
+    // edited): switches protection on for it, so that it is opened rather than shown empty.
+    void FindLostProtection();
+    // Switches protection on for the encrypted book found in folder and tells the user.
+    void ProtectFoundEncryptedBook(const std::u16string& folder);
     [[nodiscard]] bool ProtectedStart();
+    [[nodiscard]] bool StartNeverEncrypted(const std::u16string& plain);
+    void ReportFailedOpening(BookOpening result, const std::u16string& plain);
     void BuildTabs();
     void BuildPages();
     void SetUpLists();
@@ -95,10 +111,16 @@ private:
     void LeaveEditPage();
     void LeaveDisplayPage();
     void LeaveOptionsPage();
+    // The password decision when the page is left with the protection box checked: true when
+    // the book is protected from now on (a new valid password, or the one it had).
+    [[nodiscard]] bool AcceptProtection(bool wasProtected);
     void EnterListPage(CViewTab& list, std::u16string_view filter);
     void EnterOptionsPage();
 
     // Shutdown.
+    // While the options page holds a new password pair that cannot be accepted, asks whether
+    // to go back and correct it; false when the user goes back (the program does not close).
+    [[nodiscard]] bool ConfirmPendingPasswords();
     void ProtectedClose();
     void StoreSettingsAtClose();
 
@@ -112,6 +134,7 @@ private:
     void ForwardToShownList(int commandId);
     void BackupReminder();
 
+    std::unique_ptr<InstanceLock> m_instanceLock;
     bool m_started = false;  // the first InitMainWindow has run to its end
     bool m_ended = false;
 };

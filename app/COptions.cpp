@@ -5,9 +5,13 @@
 #include <optional>
 #include <utility>
 
+#include "app/BookOpening.h"
 #include "platform/FileError.h"
+#include "platform/FileSetAside.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
+#include "store/AddressRecord.h"
+#include "store/DatabaseCrypto.h"
 #include "ui/Host.h"
 
 namespace corvana {
@@ -15,8 +19,8 @@ namespace {
 
 constexpr std::u16string_view kDatabaseName = u"tessalynx_corvana_peoplefile.sqlite";
 constexpr std::u16string_view kPathKey = u"Path";
+constexpr std::u16string_view kUnsetPath = u"---";
 constexpr std::u16string_view kOptionsKey = u"Options";
-constexpr std::u16string_view kPasswordSettingKey = u"Options2";
 constexpr std::u16string_view kRunKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::u16string_view kAutostartValue = u"Corvana Peoplefile";
 constexpr std::u16string_view kExecutableName = u"corvana-peoplefile";
@@ -25,6 +29,15 @@ constexpr int32_t kChooseFolderText = 170;
 constexpr int32_t kDatabaseFoundText = 172;
 constexpr int32_t kOverwriteQuestionText = 174;
 constexpr int32_t kBrowseTooltipText = 795;
+constexpr int32_t kWrongPasswordText = 10;
+constexpr int32_t kBadHeaderText = 450;
+constexpr int32_t kPasswordSetText = 960;
+constexpr int32_t kDamagedText = 962;
+constexpr int32_t kOpenExistingText = 971;
+constexpr int32_t kReplaceExistingText = 972;
+constexpr int32_t kKeptAsideText = 975;
+constexpr int32_t kMoveEncryptFailedText = 976;
+constexpr size_t kShortestPassword = 6;
 
 constexpr std::pair<int, int32_t> kCaptions[] = {
     {COptions::kLocationGroupId, 150},
@@ -166,12 +179,108 @@ void COptions::ShowProtection(std::u16string_view options) {
     const bool protection = OptionIsNotOff(options, kPasswordProtectionFlag);
     Item(kProtectionId).SetCheck(protection);
     EnablePasswordControls(protection);
-    if (!protection)
+    // The password itself is never shown, nor kept anywhere it could be read back from.
+    ClearPasswordEdits();
+}
+
+void COptions::ClearPasswordEdits() {
+    Item(kEnterPasswordId).SetText(u"");
+    Item(kRepeatPasswordId).SetText(u"");
+    ShowPasswordState();
+}
+
+void COptions::ShowPasswordState() {
+    // The password in effect is the one this run's close encrypts with; an older verifier in
+    // "Options2" while protection was off is no password of this book.
+    const bool set = Item(kProtectionId).checked() && !m_closePassword.empty();
+    Item(kPasswordSetLabelId).SetText(set ? m_translation.GetText(kPasswordSetText) : u"");
+}
+
+COptions::TypedPasswords COptions::CheckTypedPasswords() const {
+    const std::u16string& password = Item(kEnterPasswordId).text();
+    const std::u16string& repeated = Item(kRepeatPasswordId).text();
+    TypedPasswords typed;
+    typed.empty = password.empty() && repeated.empty();
+    typed.tooShort = password.size() < kShortestPassword;
+    typed.different = password != repeated;
+    return typed;
+}
+
+bool COptions::MayReplaceEncrypted(const std::u16string& path) const {
+    return !EntryExists(path) || m_replaceable.contains(path);
+}
+
+COptions::ExistingBook COptions::ResolveExistingEncrypted(const std::u16string& folder) {
+    const std::u16string encrypted = EncryptedFilePath(folder);
+    if (MayReplaceEncrypted(encrypted))
+        return ExistingBook::None;
+    if (ShowMessageText(m_translation, WithPath(m_translation.GetText(kOpenExistingText), folder),
+                        ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) {
+        return OpenExistingBook(folder) ? ExistingBook::Opened : ExistingBook::Declined;
+    }
+    if (ShowMessage(m_translation, kReplaceExistingText, ui::Buttons::YesNo,
+                    ui::Icon::Exclamation) != ui::Answer::Yes) {
+        return ExistingBook::Declined;
+    }
+    m_replaceable.insert(encrypted);
+    return ExistingBook::ReplaceApproved;
+}
+
+bool COptions::OpenExistingBook(const std::u16string& folder) {
+    const std::u16string encrypted = EncryptedFilePath(folder);
+    const std::u16string plain = DatabaseFilePath(folder);
+    CPassword prompt;
+    OpenedBook opened;
+    const BookOpening result =
+        OpenEncryptedBook(prompt, parent(), m_translation, encrypted, plain, false, opened);
+    switch (result) {
+        case BookOpening::Opened:
+            break;
+        case BookOpening::Cancelled:
+            return false;
+        case BookOpening::WrongPassword:
+            ShowMessage(m_translation, kWrongPasswordText);
+            return false;
+        case BookOpening::Damaged:
+            ShowMessage(m_translation, kDamagedText, ui::Buttons::Ok, ui::Icon::Exclamation);
+            return false;
+        case BookOpening::NotOurs:
+            ShowMessage(m_translation, kBadHeaderText);
+            return false;
+        default:
+            ui::CurrentHost().ShowFileError(FileError(FileError::Kind::WriteFailed, plain));
+            return false;
+    }
+    m_replaceable.insert(encrypted);
+    m_closePassword = opened.password;
+    StorePasswordVerifier(m_settings, opened.password, true);
+    std::u16string options = m_settings.ReadSetting(kOptionsKey);
+    SetOption(options, kPasswordProtectionFlag, true);
+    m_settings.WriteSetting(kOptionsKey, options);
+    Item(kProtectionId).SetCheck(true);
+    EnablePasswordControls(true);
+    ClearPasswordEdits();
+    if (opened.setAside) {
+        ShowMessageText(m_translation,
+                        WithPath(m_translation.GetText(kKeptAsideText), *opened.setAside),
+                        ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    return true;
+}
+
+void COptions::CloseBookLeftIn(const std::u16string& folder, const std::u16string& password) {
+    const std::u16string encrypted = EncryptedFilePath(folder);
+    const std::u16string plain = DatabaseFilePath(folder);
+    if (password.empty() || !EntryExists(plain) || !MayReplaceEncrypted(encrypted))
         return;
-    const std::u16string password =
-        PowerClass::Unscramble(m_settings.ReadSetting(kPasswordSettingKey), kPasswordKey);
-    Item(kEnterPasswordId).SetText(password);
-    Item(kRepeatPasswordId).SetText(password);
+    const DatabaseCryptoResult result = IsWholeAddressDatabase(plain)
+                                            ? EncryptDatabase(plain, encrypted, password)
+                                            : DatabaseCryptoResult::NotADatabase;
+    if (result != DatabaseCryptoResult::Ok) {
+        ShowMessageText(m_translation,
+                        WithPath(m_translation.GetText(kMoveEncryptFailedText), plain),
+                        ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
 }
 
 void COptions::EnablePasswordControls(bool enabled) {
@@ -229,6 +338,7 @@ std::u16string COptions::DataFolder() const {
 
 void COptions::OnPasswordToggle() {
     EnablePasswordControls(Item(kProtectionId).checked());
+    ShowPasswordState();
 }
 
 void COptions::OnReminderToggle() {
@@ -273,9 +383,26 @@ void COptions::OnUseProgramFolder() {
 
 bool COptions::RelocateDatabase(const std::u16string& source, const std::u16string& target,
                                 std::u16string_view pathValue) {
-    // The same file under another name: nothing to ask and nothing to copy.
-    bool copy = source != target;
-    if (copy && m_settings.FileExists(target)) {
+    const std::u16string oldFolder = source.substr(0, source.size() - kDatabaseName.size());
+    const std::u16string newFolder = target.substr(0, target.size() - kDatabaseName.size());
+    // The book in use is protected when the settings say so and this run knows its password.
+    const bool wasProtected =
+        OptionIsNotOff(m_settings.ReadSetting(kOptionsKey), kPasswordProtectionFlag);
+    const std::u16string oldPassword = wasProtected ? m_closePassword : std::u16string();
+    if (source == target)
+        return (m_settings.WriteSetting(kPathKey, pathValue), true);
+    switch (ResolveExistingEncrypted(newFolder)) {
+        case ExistingBook::Declined:
+            return false;
+        case ExistingBook::Opened:
+            CloseBookLeftIn(oldFolder, oldPassword);
+            m_settings.WriteSetting(kPathKey, pathValue);
+            return true;
+        default:
+            break;
+    }
+    bool copy = true;
+    if (m_settings.FileExists(target)) {
         const std::u16string question = m_translation.GetText(kDatabaseFoundText) + u"\n\n" +
                                         m_translation.GetText(kOverwriteQuestionText);
         copy = ShowMessageText(m_translation, question, ui::Buttons::YesNo,
@@ -284,6 +411,8 @@ bool COptions::RelocateDatabase(const std::u16string& source, const std::u16stri
     if (copy && !CopyDatabase(source, target))
         return false;
     m_settings.WriteSetting(kPathKey, pathValue);
+    // A protected book leaves no decrypted copy behind: the old folder keeps it encrypted.
+    CloseBookLeftIn(oldFolder, oldPassword);
     return true;
 }
 
@@ -296,6 +425,31 @@ bool COptions::CopyDatabase(const std::u16string& source, const std::u16string& 
         return true;
     ui::CurrentHost().ShowFileError(FileError(FileError::Kind::WriteFailed, target));
     return false;
+}
+
+void COptions::TakeTypedFolder() {
+    const std::u16string stored = m_settings.ReadSetting(kPathKey);
+    const std::u16string typed = Item(kPathId).text();
+    if (typed == stored || stored == kUnsetPath)
+        return;
+    bool moved = false;
+    if (!typed.empty()) {
+        const std::u16string current = stored == kProgramFolderMarker
+                                           ? m_settings.ProgramFolder() + kPathSeparator
+                                           : WithSeparator(stored);
+        const std::u16string next = DataFolder();
+        const std::u16string value =
+            typed == kProgramFolderMarker ? std::u16string(kProgramFolderMarker) : next;
+        ReportingFileErrors([&] {
+            moved = RelocateDatabase(current + std::u16string(kDatabaseName),
+                                     next + std::u16string(kDatabaseName), value);
+        });
+        if (moved)
+            Item(kPathId).SetText(value);
+    }
+    if (!moved)
+        Item(kPathId).SetText(stored);
+    Item(kProgramFolderId).SetCheck(Item(kPathId).text() == kProgramFolderMarker);
 }
 
 void COptions::OnAutostartToggle() {

@@ -6,6 +6,7 @@
 // reads it back when the page is left.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,12 @@ public:
     static constexpr int kReloadSortingId = 1031;
     static constexpr int kReloadSearchId = 1038;
     static constexpr int kAutostartId = 1039;
+    static constexpr int kPasswordSetLabelId = 1042;
 
     // "Path" value that stands for the program folder.
     static constexpr std::u16string_view kProgramFolderMarker = u"...\\";
-    // Key of the stored password ("Options2").
+    // Key of the scrambled password that older versions stored in "Options2"; read once at the
+    // next protected start and replaced by a verifier.
     static constexpr std::u16string_view kPasswordKey = u"qzr8mkt";
     static constexpr size_t kPasswordLimit = 42;
 
@@ -45,9 +48,9 @@ public:
 
     // Sets every caption from the page's translation. Creating the page already does this.
     void ApplyTexts();
-    // Fills the controls from "Path", "Options" and "Options2" and sets m_reminderDays, as at
-    // start-up. Missing flags of a short "Options" count as "0". Throws FileError when the
-    // settings file cannot be read.
+    // Fills the controls from "Path" and "Options" and sets m_reminderDays, as at start-up. The
+    // password edits stay empty; a label says whether a password is set. Missing flags of a
+    // short "Options" count as "0". Throws FileError when the settings file cannot be read.
     void ApplyOptions();
     // Entering the page: the days edit shows m_reminderDays, the autostart box the registry.
     void OnEnterPage();
@@ -66,6 +69,26 @@ public:
     [[nodiscard]] std::u16string DataFolder() const;
     // Unchecks the protection box and disables the password controls.
     void SwitchProtectionOff();
+    // Empties both password edits and shows whether a password is set.
+    void ClearPasswordEdits();
+    // Whether this run may write over the encrypted file at path: it does not exist, this run
+    // opened it, or the user said yes to replacing it.
+    [[nodiscard]] bool MayReplaceEncrypted(const std::u16string& path) const;
+    // For an encrypted book in folder that this run may not replace: asks whether to open it
+    // with its password (it becomes the working database of that folder, protection on, a file
+    // at the database's place set aside), else whether to replace it at close. None when there
+    // is no such book; Declined when the user wants neither (nothing changed).
+    enum class ExistingBook { None, Opened, ReplaceApproved, Declined };
+    [[nodiscard]] ExistingBook ResolveExistingEncrypted(const std::u16string& folder);
+
+    // The two password edits as the page would take them when left.
+    struct TypedPasswords {
+        bool empty = true;  // both edits empty
+        bool tooShort = false;
+        bool different = false;
+        [[nodiscard]] bool acceptable() const { return !empty && !tooShort && !different; }
+    };
+    [[nodiscard]] TypedPasswords CheckTypedPasswords() const;
 
     void OnPasswordToggle();
     void OnReminderToggle();
@@ -73,8 +96,17 @@ public:
     void OnBrowse();
     void OnUseProgramFolder();
     void OnAutostartToggle();
+    // Leaving the page: a folder typed into the path edit moves the database as a chosen one
+    // does, so that the pages, the next start and a protected close all use the same folder.
+    // Refused or failed, the edit shows the stored "Path" again.
+    void TakeTypedFolder();
 
     bool m_shown = false;
+    // This run's protected address book. The main window sets them at a protected start and
+    // reads them at close; the page changes them when a password is typed or a book is opened.
+    std::u16string m_closePassword;  // what the close encrypts with; empty: none known
+    // Encrypted files this run opened, or the user agreed to replace.
+    std::set<std::u16string> m_replaceable;
     PowerClass m_settings;
     CTranslation m_translation;
     int32_t m_reminderDays = 0;
@@ -88,10 +120,20 @@ private:
     void EnablePasswordControls(bool enabled);
     void BrowseForDataFolder();
     // Makes pathValue the stored "Path" and brings the database at source to target as the
-    // user decides. False (nothing written) when the copy failed.
+    // user decides: an encrypted book at the target is opened or replaced only as the user says
+    // (ResolveExistingEncrypted), and a protected book leaves its old folder encrypted
+    // (CloseBookLeftIn). False (nothing written) when the user declined or the copy failed.
     [[nodiscard]] bool RelocateDatabase(const std::u16string& source, const std::u16string& target,
                                         std::u16string_view pathValue);
     [[nodiscard]] bool CopyDatabase(const std::u16string& source, const std::u16string& target);
+    // Encrypts the book left behind in folder with password (empty: the book was not protected,
+    // nothing happens), so that no decrypted copy stays there; a failure is reported.
+    void CloseBookLeftIn(const std::u16string& folder, const std::u16string& password);
+    // Asks for the password of folder's encrypted book and makes it the working database there
+    // (BookOpening.h), with protection on and its password as the close password. False, after
+    // telling the user why, when it was not opened.
+    [[nodiscard]] bool OpenExistingBook(const std::u16string& folder);
+    void ShowPasswordState();
 };
 
 }  // namespace corvana

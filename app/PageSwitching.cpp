@@ -9,7 +9,9 @@ namespace {
 
 constexpr int32_t kPasswordTooShortText = 180;
 constexpr int32_t kPasswordsDifferText = 185;
-constexpr size_t kShortestPassword = 6;
+constexpr int32_t kGoBackProtectedText = 968;
+constexpr int32_t kGoBackUnprotectedText = 969;
+constexpr int32_t kPasswordKeptText = 970;
 
 }  // namespace
 
@@ -111,6 +113,7 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
     (void)page.ExchangeReminderDays();  // an invalid value is reported; the page is left anyway
     std::u16string options = m_settings.ReadSetting(u"Options");
 
+    page.TakeTypedFolder();
     const std::u16string folder = page.DataFolder();
     m_allList.m_dataFolder = m_filteredList.m_dataFolder = folder;
     m_searchPage.m_dataFolder = m_editPage.m_dataFolder = folder;
@@ -118,28 +121,70 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
     if (m_editPage.m_entryCount >= 1)
         m_editPage.ShowEntry(1);
 
-    bool protect = false;
-    if (page.Item(COptions::kProtectionId).checked()) {
-        const std::u16string password = page.Item(COptions::kEnterPasswordId).text();
-        const std::u16string repeated = page.Item(COptions::kRepeatPasswordId).text();
-        const bool tooShort = password.size() < kShortestPassword;
-        if (tooShort)
-            ShowMessage(m_translation, kPasswordTooShortText);
-        if (password != repeated) {
-            ShowMessage(m_translation, kPasswordsDifferText);
-        } else if (!tooShort) {
-            m_settings.WriteSetting(u"Options2",
-                                    PowerClass::Scramble(password, COptions::kPasswordKey));
-            protect = true;
-        }
-        if (!protect)
-            page.SwitchProtectionOff();
-    }
+    const bool wasProtected = OptionIsNotOff(options, kPasswordProtectionFlag);
+    const bool protect =
+        page.Item(COptions::kProtectionId).checked() && AcceptProtection(wasProtected);
+    // Opening an existing encrypted book may have changed the stored options meanwhile.
+    options = m_settings.ReadSetting(u"Options");
     SetOption(options, kPasswordProtectionFlag, protect);
     page.StoreOptions(options);
     m_settings.WriteSetting(u"Options", options);
     page.m_shown = false;
     page.Show(false);
+}
+
+bool CCorvanaPeoplefileDlg::AcceptProtection(bool wasProtected) {
+    COptions& page = m_optionsPage;
+    // A book that is protected keeps its password unless a new one is accepted.
+    const bool keepsPassword = wasProtected && !page.m_closePassword.empty();
+    const COptions::TypedPasswords typed = page.CheckTypedPasswords();
+    if (typed.empty && keepsPassword)
+        return true;
+    if (typed.acceptable()) {
+        const std::u16string password = page.Item(COptions::kEnterPasswordId).text();
+        if (!wasProtected &&
+            page.ResolveExistingEncrypted(page.DataFolder()) == COptions::ExistingBook::Declined) {
+            page.SwitchProtectionOff();
+            page.ClearPasswordEdits();
+            return false;
+        }
+        StorePasswordVerifier(m_settings, password, true);
+        page.m_closePassword = password;
+        page.ClearPasswordEdits();
+        return true;
+    }
+    page.ClearPasswordEdits();
+    if (keepsPassword) {
+        ShowMessage(m_translation, kPasswordKeptText, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return true;
+    }
+    if (typed.tooShort)
+        ShowMessage(m_translation, kPasswordTooShortText);
+    if (typed.different)
+        ShowMessage(m_translation, kPasswordsDifferText);
+    page.SwitchProtectionOff();
+    return false;
+}
+
+bool CCorvanaPeoplefileDlg::ConfirmPendingPasswords() {
+    COptions& page = m_optionsPage;
+    if (!page.m_shown || !page.Item(COptions::kProtectionId).checked())
+        return true;
+    const COptions::TypedPasswords typed = page.CheckTypedPasswords();
+    const bool wasProtected =
+        OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag) &&
+        !page.m_closePassword.empty();
+    if (typed.acceptable() || (typed.empty && wasProtected))
+        return true;
+    if (ShowMessage(m_translation, wasProtected ? kGoBackProtectedText : kGoBackUnprotectedText,
+                    ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) {
+        return false;
+    }
+    // Closing as the question said: the typed pair is dropped without further messages.
+    page.ClearPasswordEdits();
+    if (!wasProtected)
+        page.SwitchProtectionOff();
+    return true;
 }
 
 void CCorvanaPeoplefileDlg::EnterListPage(CViewTab& list, std::u16string_view filter) {

@@ -39,6 +39,7 @@ bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
 
 AtomicFileWriter::AtomicFileWriter(Platform& platform, std::u16string_view target)
     : m_platform(platform), m_target(ToUtf8(target)) {
+    m_platform.NoteWriteTarget(m_target);
     std::vector<char> name(m_target.begin(), m_target.end());
     const std::string suffix = ".tmp-XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());

@@ -37,7 +37,8 @@ void ArmFaultHook(const FaultPlan& plan);
 // What the armed hook has counted since the arming; zeros when it is not armed.
 FaultCounts FaultHookCounts();
 
-// The calls AtomicFileWriter makes; nothing else calls them.
+// The calls AtomicFileWriter makes; RenameWithoutReplacing makes the two rename calls too, so its
+// renames count like a commit's.
 namespace fault_hook {
 // How many of wanted bytes the next write may write: all of them, unless the planned byte
 // count falls inside them.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,13 @@ public:
     // Called by AtomicFileWriter before it writes; false when the budget is spent.
     bool ConsumeWriteBudget(uint64_t bytes);
 
+    // Write journal (WriteJournal.cpp): from now on every target an AtomicFileWriter writes is
+    // appended to the journal file (one UTF-8 path a line), once per target, so that the next run
+    // can remove the temporary files a killed run left beside them. An empty path stops it.
+    void KeepWriteJournal(const std::filesystem::path& journal);
+    // Called by AtomicFileWriter before it creates its temporary file.
+    void NoteWriteTarget(const std::string& target);
+
     // The per-user file that holds the registry-style values that are not mapped elsewhere.
     std::filesystem::path RegistryFilePath() const;
     // The XDG autostart entry that stands for the program's "Run" value.
@@ -105,6 +113,8 @@ public:
 private:
     PlatformSettings m_settings;
     std::optional<uint64_t> m_writeBudget;
+    std::filesystem::path m_writeJournal;
+    std::set<std::string> m_journalledTargets;
 };
 
 // The platform the program runs on. Defaults to one made from the environment.

@@ -85,33 +85,6 @@ std::u16string PowerClass::SettingsPath() const {
     return m_configPath.empty() ? Joined(ProgramFolder(), u"config.ini") : m_configPath;
 }
 
-std::u16string PowerClass::LocateConfigFile() {
-    const std::u16string programFile = Joined(ProgramFolder(), u"config.ini");
-    m_configPath = programFile;
-    const std::u16string appData = ReadRegistryText(ShellFolders, u"AppData");
-    if (appData.empty())
-        return m_configPath;
-
-    Platform& platform = CurrentPlatform();
-    const std::u16string company = Joined(appData, u"Tessalynx");
-    if (!platform.PathExists(company))
-        platform.CreateFolder(company);
-    const std::u16string product = Joined(company, ReadSetting(u"Product ID"));
-    if (!platform.PathExists(product))
-        platform.CreateFolder(product);
-    const std::u16string version = Joined(product, ReadSetting(u"Version"));
-    if (!platform.PathExists(version))
-        platform.CreateFolder(version);
-
-    m_configPath = Joined(version, u"config.ini");
-    if (!FileExists(m_configPath)) {
-        CopyFileTo(programFile, version + kPathSeparator, false);
-        if (!FileExists(m_configPath))
-            m_configPath = programFile;
-    }
-    return m_configPath;
-}
-
 std::u16string PathSettingText(std::u16string_view folder) {
     if (FitsSettingsFile(folder) && !folder.starts_with(kEncodedPathMarker))
         return std::u16string(folder);

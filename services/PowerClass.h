@@ -34,9 +34,22 @@ public:
     std::vector<std::u16string> m_splitList;  // refilled by Split
     std::vector<std::u16string> m_lineList;   // appended to by callers, emptied by Join
 
+    // What the last LocateConfigFile did about a per-user settings file that could not be read
+    // (empty, junk, a key of the template missing), for the main window to tell the user.
+    enum class SettingsRepair {
+        None,
+        Rebuilt,   // the file was moved to m_setAsideSettings and made anew from the template
+        Unusable,  // the file (m_setAsideSettings) could not be moved; the template is in use
+    };
+    SettingsRepair m_settingsRepair = SettingsRepair::None;
+    std::u16string m_setAsideSettings;
+
     // Settings file.
-    // Prepares the per-user settings file (copied from the program folder's template on first
-    // use), stores its path in m_configPath and returns it.
+    // Prepares the per-user settings file, stores its path in m_configPath and returns it. On
+    // first use of a version the file is the program folder's template with the user's settings
+    // of the newest older version put in (or the bare template). A per-user file that cannot be
+    // read is set aside under a ".set-aside-<time>" name and rebuilt from the template with what
+    // it still holds of the user's settings (m_settingsRepair says so).
     std::u16string LocateConfigFile();
     // The value line after the last line that equals key; empty when the key is absent. The
     // file holds Windows-1252 (WidenCp1252); "Path" is read through FolderFromPathSetting.
@@ -97,6 +110,10 @@ public:
 
 private:
     std::u16string SettingsPath() const;
+    // LocateConfigFile's steps (SettingsLocation.cpp).
+    void CreateFromOlderVersion(const std::u16string& productFolder, const std::u16string& version,
+                                const std::u16string& templatePath);
+    void RepairUnreadable(const std::u16string& templatePath);
 };
 
 // The "Path" setting as the settings file holds it. A folder whose characters all have a

@@ -1,7 +1,17 @@
 #pragma once
 // The encrypted form of the database file, kept on disk between runs when password protection is
-// on. Layout: a 38-byte header, then the whole plain file encrypted in 100-byte chunks
-// (DatabaseCryptoChunks.h); no padding and no trailer, so a plain file of N bytes gives N + 38.
+// on. Two versions exist; both open with the header text below or its second-version sibling,
+// and docs/encrypted-file-format.md describes them byte by byte.
+//
+// Second version (DatabaseCryptoV2.h), the one EncryptDatabase writes: the header text
+// "Tessalynx Corvana Peoplefile AEAD2", the Argon2id parameters, a random salt, a key check and
+// a checksum (146 bytes), then the whole plain file in authenticated messages of
+// XChaCha20-Poly1305. The password is proven by the key check; any changed, missing or added
+// byte is detected. One password guess costs one Argon2id derivation (DatabaseCryptoCost.h).
+//
+// First version, still read so that a book written by an older run opens (and is written in the
+// second version at the next close): a 38-byte header, then the whole plain file encrypted in
+// 100-byte chunks (DatabaseCryptoChunks.h); no padding, no trailer, no integrity.
 //
 //   bytes 0..33  "Tessalynx Corvana Peoplefile 200 x", one byte per character
 //   byte 34      check value B of the password, low 8 bits
@@ -11,7 +21,9 @@
 //
 // Every file the operations below write goes to a temporary file beside its target, which
 // replaces the target only when completely written; whatever the result, a failed operation
-// leaves both files as they were. Paths and passwords are UTF-16.
+// leaves every file as it was. Paths and passwords are UTF-16; the second version's key
+// derivation takes the password as UTF-8 (an unpaired surrogate as U+FFFD). Tests may lower
+// the key derivation's cost with ScopedKeyDerivationCost (DatabaseCryptoCost.h).
 
 #include <cstddef>
 #include <string>
@@ -29,22 +41,29 @@ enum class DatabaseCryptoResult {
     EmptyPassword,
     // The file to read does not exist (at start-up, the encrypted file: text 420).
     Missing,
-    // The file to read exists but cannot be read (a folder, no permission, an I/O error).
+    // The file to read exists but cannot be read (a folder, no permission, an I/O error), or
+    // the memory for a second-version file's key derivation could not be had.
     Unreadable,
-    // The encrypted file is not one of ours: shorter than the header, or its first 34 bytes differ
-    // from the header text (text 450).
+    // The encrypted file is not one of ours (text 450): shorter than a header, or its first 34
+    // bytes are neither header text. Also a second-version header that is whole but of a later
+    // version or with a cost above CurrentKeyDerivationCeiling(): this program cannot read it.
     BadHeader,
-    // The password does not open the file (text 10): its check byte B or its length differs, or
-    // (decryption only) it passed that check but the decrypted bytes are no sound SQLite database.
-    // A damaged data part with the right password looks the same.
+    // The password is not proven (text 10). Second version: the key check in the header fails.
+    // First version: its check byte B or its length differs, or (decryption only) it passed
+    // that check but the decrypted bytes are no sound SQLite database; in this version a damaged
+    // data part with the right password looks the same.
     WrongPassword,
-    // The target could not be written completely; the previous target is unchanged.
+    // The target could not be written completely (encryption: also the backup, or no memory for
+    // the key derivation); the previous target is unchanged.
     WriteFailed,
     // Encryption only: the encrypted file is complete and in place, but the plain file could not be
     // deleted and still lies unencrypted beside it.
     PlainFileKept,
-    // The password was proven right, but the encrypted data does not decrypt whole: the file was
-    // changed or cut after it was written. Nothing was written.
+    // Second version only: the file was changed, cut or extended after it was written. Either
+    // its header is cut or fails its checksum (found before any key derivation), or the
+    // password was proven right and the data does not decrypt whole: a message fails to
+    // authenticate, the final one is missing, bytes follow it, or the authentic bytes are no
+    // sound database. Nothing was written.
     Damaged,
     // Encryption only: the plain file is no whole address database (IsWholeAddressDatabase), so
     // it must not replace the encrypted file. Nothing was written.
@@ -56,30 +75,56 @@ enum class DatabaseCryptoResult {
 // only; never creates or changes a file.
 [[nodiscard]] bool IsWholeAddressDatabase(std::u16string_view plainPath);
 
-// The 38 header bytes for a password.
+// The 38 header bytes of a first-version file for a password.
 [[nodiscard]] std::string EncryptedFileHeader(std::u16string_view password);
 
-// Reads only the header of the encrypted file. Ok when the header text matches and the password's
-// check byte B and length agree with it; a wrong password with a colliding check byte passes here
-// and is caught by DecryptDatabase. Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader,
-// WrongPassword.
+// The backup of an encrypted file: its name followed by ".bak".
+[[nodiscard]] std::u16string EncryptedBackupPath(std::u16string_view encryptedPath);
+
+// The version of the encrypted file judged by its header text alone: 1 or 2, or 0 when it is
+// missing, unreadable or neither. Reads 34 bytes; derives no key.
+[[nodiscard]] int EncryptedFileVersion(std::u16string_view encryptedPath);
+
+// Reads only the header of the encrypted file; never writes. Second version: Ok when the key
+// derived from the password (one Argon2id derivation, a few tenths of a second) matches the key
+// check, so the password is proven; a damaged data part is found only by DecryptDatabase.
+// First version: Ok when the header text matches and the password's check byte B and length
+// agree with it; a wrong password with a colliding check byte passes here and is caught by
+// DecryptDatabase. Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader, WrongPassword,
+// Damaged (second version: a cut header or a failing checksum).
 [[nodiscard]] DatabaseCryptoResult VerifyDatabasePassword(std::u16string_view password,
                                                           std::u16string_view encryptedPath);
 
 // Checks the header as VerifyDatabasePassword does, decrypts the data part and replaces plainPath
-// with the result (plainPath is typically encryptedPath without ".enc"). The result must be an
-// empty file or a SQLite database that passes a quick integrity check, else WrongPassword and
-// nothing is written. The encrypted file stays in place. Results: Ok, EmptyPassword, Missing,
-// Unreadable, BadHeader, WrongPassword, WriteFailed.
+// with the result (plainPath is typically encryptedPath without ".enc"). Derives the key once,
+// so a caller that only wants the book opened need not call VerifyDatabasePassword first: a
+// wrong password writes nothing here either. Second version: every byte is authenticated, and a
+// file that was changed, cut or extended gives Damaged. The result must be an empty file or a
+// SQLite database that passes a quick integrity check (else WrongPassword for the first version,
+// Damaged for the second) and nothing is written otherwise. Once the new plain file is in place,
+// the journal, log and shared-memory files of the one it replaced are deleted (SQLite would
+// apply them to the new file). The encrypted file stays in place.
+// Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader, WrongPassword, Damaged,
+// WriteFailed.
 [[nodiscard]] DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
                                                    std::u16string_view plainPath,
                                                    std::u16string_view password);
 
-// Replaces encryptedPath with the encrypted form of the plain file and then deletes the plain
-// file. A missing or unreadable plain file leaves an existing encrypted file as it was. First it
-// deletes the temporary files that runs killed while writing either file left beside them (a
+// Replaces encryptedPath with the second-version encrypted form of the plain file (fresh salt and
+// nonce, the cost of CurrentKeyDerivationCost()) and then deletes the plain file. Refuses with
+// NotADatabase, writing nothing, when the plain file is no whole address database
+// (IsWholeAddressDatabase). A write-ahead log or journal that a killed run left beside the plain
+// file is first applied by opening it as SQLite does; a log that cannot be folded in (another
+// connection holds it open) also gives NotADatabase. With the plain file, its journal, log and
+// shared-memory files are deleted. The encrypted file it replaces is first copied, atomically,
+// to EncryptedBackupPath(encryptedPath), replacing the previous backup; a first-version file
+// that the password opens is kept re-encrypted in the second version instead, its book
+// unchanged, so that the weak form does not outlive the close that replaces it. So a kill at
+// any point leaves the old encrypted file or the new one, and a backup that is whole. A
+// missing or unreadable plain file leaves an existing encrypted file as it was. First it deletes
+// the temporary files that runs killed while writing any of these files left beside them (a
 // decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,
-// WriteFailed, PlainFileKept.
+// NotADatabase, WriteFailed (also when the backup could not be written), PlainFileKept.
 [[nodiscard]] DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
                                                    std::u16string_view encryptedPath,
                                                    std::u16string_view password);

@@ -107,6 +107,7 @@ DialogTemplate OptionsPage() {
              C(1028, K::Edit, u"", {118, 154, 70, 12}, kPassword | kAutoHorizontalScroll | kBorder),
              C(1034, K::Label, u"Repeat Password:", {31, 169, 74, 9}),
              C(1027, K::Edit, u"", {118, 168, 70, 12}, kPassword | kAutoHorizontalScroll | kBorder),
+             C(1042, K::Label, u"", {31, 146, 157, 8}),
              C(1035, K::GroupBox, u"Behaviour at program startup", {204, 85, 188, 101}),
              C(1031, K::CheckBox, u"Re-load last sorting order", {209, 104, 167, 11}, wrap),
              C(1038, K::CheckBox, u"Re-load last search settings", {209, 130, 167, 10}, wrap),

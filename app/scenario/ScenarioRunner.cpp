@@ -7,9 +7,11 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/scenario/PageDump.h"
+#include "platform/InstanceLock.h"
 #include "platform/TestPlatform.h"
 #include "platform/Text.h"
 #include "services/PowerClass.h"
+#include "store/PasswordVerifier.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace corvana::scenario {
@@ -328,7 +330,64 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
         NeedWords(words, 2);
         return PrintFile(words[1].text);
     }
+    if (ExecuteFileCommand(command, words))
+        return;
     throw ScriptError("unknown command " + command);
+}
+
+bool ScenarioRunner::ExecuteFileCommand(const std::string& command,
+                                        const std::vector<Word>& words) {
+    if (command == "lock") {
+        // "lock other" takes the per-user instance lock as a second running program would (an
+        // open file description of its own); "lock free" lets it go.
+        NeedWords(words, 2);
+        if (Narrow(words[1].text) == "free") {
+            m_otherInstance.reset();
+            return true;
+        }
+        PowerClass settings;
+        const std::u16string folder = settings.ReadRegistryText(ShellFolders, u"AppData") +
+                                      u"/Tessalynx/" + settings.ReadSetting(u"Product ID");
+        std::filesystem::create_directories(ToFsPath(folder));
+        m_otherInstance = std::make_unique<InstanceLock>(folder + u"/instance.lock");
+        m_out << "lock other "
+              << (m_otherInstance->state() == InstanceLock::State::Held ? "held" : "not held")
+              << '\n';
+        return true;
+    }
+    if (command == "verifier") {
+        // Whether a setting holds a password verifier; its salt differs from run to run.
+        NeedWords(words, 2);
+        PowerClass settings;
+        settings.LocateConfigFile();
+        m_out << "verifier " << ui::Quoted(words[1].text) << " "
+              << (IsPasswordVerifier(settings.ReadSetting(words[1].text)) ? "yes" : "no") << '\n';
+        return true;
+    }
+    if (command == "cut") {
+        // cut PATH BYTES: the file loses its last BYTES bytes, as a copy broken off would.
+        NeedWords(words, 3);
+        const auto path = ToFsPath(words[1].text);
+        const auto size = std::filesystem::file_size(path);
+        const auto cut = static_cast<uintmax_t>(Number(words[2]));
+        std::filesystem::resize_file(path, size > cut ? size - cut : 0);
+        return true;
+    }
+    if (command == "mkdir") {
+        NeedWords(words, 2);
+        std::filesystem::create_directories(ToFsPath(words[1].text));
+        return true;
+    }
+    if (command == "symlink") {
+        // symlink TARGET LINK
+        NeedWords(words, 3);
+        std::error_code error;
+        std::filesystem::create_symlink(ToFsPath(words[1].text), ToFsPath(words[2].text), error);
+        if (error)
+            throw ScriptError("cannot make the link");
+        return true;
+    }
+    return false;
 }
 
 void ScenarioRunner::Answer(const std::vector<Word>& words) {

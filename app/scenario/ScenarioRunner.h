@@ -15,6 +15,7 @@
 namespace corvana {
 class CCorvanaPeoplefileDlg;
 class TestPlatform;
+class InstanceLock;
 class ScopedPlatform;
 namespace ui {
 class HeadlessHost;
@@ -43,6 +44,9 @@ public:
 
 private:
     void Execute(const std::vector<Word>& words);
+    // The commands about the protected book, the instance lock and odd files (a folder or a
+    // link where a file belongs); false when the command is none of them.
+    bool ExecuteFileCommand(const std::string& command, const std::vector<Word>& words);
     void Answer(const std::vector<Word>& words);
     void Start();
     void Dump(const std::vector<Word>& words);
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<ui::HeadlessHost> m_host;
     std::unique_ptr<ui::ScopedHost> m_installedHost;
     std::unique_ptr<CCorvanaPeoplefileDlg> m_window;
+    std::unique_ptr<InstanceLock> m_otherInstance;  // the lock as another running program holds it
     size_t m_printed = 0;
     std::string m_home;
     std::string m_program;

@@ -82,6 +82,7 @@ TEST_F(OptionsPage, CreationGivesTextsTooltipAndAWhitePage) {
 TEST_F(OptionsPage, ControlsShowTheStoredOptions) {
     const std::u16string password = u"geheim 42";
     SetSetting(u"Options2", PowerClass::Scramble(password, Page::kPasswordKey));
+    page.m_closePassword = password;  // as a protected start leaves it
     const struct {
         const char* name;
         std::u16string options;
@@ -101,10 +102,12 @@ TEST_F(OptionsPage, ControlsShowTheStoredOptions) {
         EXPECT_EQ(page.Item(Page::kProtectionId).checked(), c.protection) << c.name;
         for (int id : {1027, 1028, 1033, 1034})
             EXPECT_EQ(page.Item(id).enabled(), c.protection) << c.name << " " << id;
-        if (c.protection) {
-            EXPECT_EQ(page.Item(Page::kEnterPasswordId).text(), password) << c.name;
-            EXPECT_EQ(page.Item(Page::kRepeatPasswordId).text(), password) << c.name;
-        }
+        // The stored password is never put back into the edits; a label says one is set.
+        EXPECT_EQ(page.Item(Page::kEnterPasswordId).text(), u"") << c.name;
+        EXPECT_EQ(page.Item(Page::kRepeatPasswordId).text(), u"") << c.name;
+        EXPECT_EQ(page.Item(Page::kPasswordSetLabelId).text(),
+                  c.protection ? page.m_translation.GetText(960) : u"")
+            << c.name;
         EXPECT_EQ(page.Item(Page::kReloadSortingId).checked(), c.sorting) << c.name;
         EXPECT_EQ(page.Item(Page::kReloadSearchId).checked(), c.search) << c.name;
         EXPECT_EQ(page.Item(Page::kReminderId).checked(), c.reminder) << c.name;

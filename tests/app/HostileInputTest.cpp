@@ -192,14 +192,17 @@ TEST_F(WrongPasswords, AreRefusedAndLeaveNothingBehind) {
         u"", u"secret2", u"Secret1", u"SECRET1", std::u16string(40, u's'), colliding};
     for (const auto& password : wrong) {
         const std::string name = ToUtf8(password);
-        host.QueueModal(
-            [&password](ui::Dialog& prompt) {
-                prompt.Item(1035).UserType(password);
-                prompt.Item(ui::kIdOk).UserClick();
-                return ui::kIdOk;
-            },
-            "password");
-        host.QueueMessage(ui::Answer::Ok);
+        // Three tries, each refused; the last ends the program.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            host.QueueModal(
+                [&password](ui::Dialog& prompt) {
+                    prompt.Item(1035).UserType(password);
+                    prompt.Item(ui::kIdOk).UserClick();
+                    return ui::kIdOk;
+                },
+                "password");
+            host.QueueMessage(ui::Answer::Ok);
+        }
         auto window = Start();
         EXPECT_EQ(window->modalResult(), ui::kIdCancel) << name;
         EXPECT_NE(host.messages().back().text.find(u"password"), std::u16string::npos) << name;

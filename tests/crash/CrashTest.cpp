@@ -13,6 +13,9 @@
 #include "services/OptionsFlags.h"
 #include "store/CSearchAddEditTab.h"
 #include "store/DatabaseCrypto.h"
+#include "store/DatabaseCryptoChunks.h"
+#include "store/DatabaseCryptoCost.h"
+#include "store/DatabaseCryptoKey.h"
 #include "store/SQLite3PowerClass.h"
 #include "support/PageHome.h"
 
@@ -48,6 +51,12 @@ std::string CsvFile(int lines) {
                  number + ";;;imported" + number + "@example.org;;note " + number + "\r\n";
     }
     return bytes;
+}
+
+// The encrypted file as an older run wrote it (first version), from the plain file's bytes.
+void WriteFirstVersion(const fs::path& file, std::string plain) {
+    DatabaseChunkCipher(DeriveCipherKey(kPassword)).EncryptChunks(plain);
+    testing::WriteBytes(file, EncryptedFileHeader(kPassword) + plain);
 }
 
 std::string Failures(const SweepResult& result) {
@@ -126,6 +135,9 @@ TEST_F(CrashConsistency, SettingsWrite) {
 }
 
 TEST_F(CrashConsistency, ProtectedDatabase) {
+    // Every kill point runs a whole session on what it left: key derivations at libsodium's
+    // smallest cost keep the sweep short; the files and the steps are the same.
+    const ScopedKeyDerivationCost cheap(kCheapestKeyDerivationCost);
     PowerClass settings;
     settings.LocateConfigFile();
     settings.WriteSetting(u"Path", dataFolder());
@@ -135,25 +147,43 @@ TEST_F(CrashConsistency, ProtectedDatabase) {
     SQLite3PowerClass store;
     ASSERT_TRUE(store.Delete(databasePath(), kAddressTable, u"ID > 10", u""));
     const std::string tenEntries = testing::ReadBytes(database());
+    ASSERT_TRUE(store.Delete(databasePath(), kAddressTable, u"ID > 8", u""));
+    const std::string eightEntries = testing::ReadBytes(database());
     const fs::path scratch = platform.home() / "scratch";
     fs::create_directories(scratch);
+    const fs::path backup = ToFsPath(EncryptedBackupPath(U16(encrypted())));
 
     struct Case {
         const char* name;
         bool encrypting;  // else decrypting
         bool olderEncryptedFile;
+        bool olderBackup;
+        bool firstVersion = false;  // the older encrypted file
     } cases[] = {
-        {"encryption at close", true, true},
-        {"first encryption at close", true, false},
-        {"decryption at start", false, true},
+        {"encryption at close", true, true, false},
+        {"encryption at close over a backup", true, true, true},
+        {"first encryption at close", true, false, false},
+        {"encryption over a first-version file", true, true, true, true},
+        {"decryption at start", false, true, true},
+        {"decryption of a first-version file", false, true, false, true},
     };
     for (const auto& c : cases) {
         fs::remove(encrypted());
-        if (c.olderEncryptedFile) {
+        fs::remove(backup);
+        // Two closes of the same book: the second keeps the first one's file as the backup.
+        for (int close = 0; c.olderBackup && close < 2; ++close) {
+            testing::WriteBytes(database(), eightEntries);
+            ASSERT_EQ(EncryptDatabase(databasePath(), U16(encrypted()), kPassword),
+                      DatabaseCryptoResult::Ok);
+        }
+        if (c.olderEncryptedFile && c.firstVersion) {
+            WriteFirstVersion(encrypted(), c.encrypting ? tenEntries : twelveEntries);
+        } else if (c.olderEncryptedFile) {
             testing::WriteBytes(database(), c.encrypting ? tenEntries : twelveEntries);
             ASSERT_EQ(EncryptDatabase(databasePath(), U16(encrypted()), kPassword),
                       DatabaseCryptoResult::Ok);
         }
+        ASSERT_EQ(fs::exists(backup), c.olderBackup) << c.name;
         if (c.encrypting)
             testing::WriteBytes(database(), twelveEntries);
         crash::ProtectedDatabaseCheck files(dataFolderPath(), std::u16string(kPassword), scratch);

@@ -76,6 +76,14 @@ std::string Count(const Rows& rows) {
     return std::to_string(rows.size()) + " entries";
 }
 
+// The bytes of a file; nullopt when it is absent.
+std::optional<std::string> FileBytes(const fs::path& path) {
+    if (!fs::is_regular_file(path))
+        return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 }  // namespace
 
 DatabaseContent ReadDatabase(const fs::path& path) {
@@ -111,10 +119,7 @@ std::string DatabaseProblems(const DatabaseContent& content) {
 }
 
 std::optional<std::string> FileCheck::Read() const {
-    if (!fs::is_regular_file(m_path))
-        return std::nullopt;
-    std::ifstream file(m_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return FileBytes(m_path);
 }
 
 Verdict FileCheck::Inspect() {
@@ -175,6 +180,7 @@ ProtectedDatabaseCheck::ProtectedDatabaseCheck(fs::path dataFolder, std::u16stri
                                                fs::path scratch)
     : m_plain(ToFsPath(DatabaseFilePath(FromFsPath(dataFolder) + u"/"))),
       m_encrypted(ToFsPath(EncryptedFilePath(FromFsPath(dataFolder) + u"/"))),
+      m_backup(ToFsPath(EncryptedBackupPath(FromFsPath(m_encrypted)))),
       m_scratch(std::move(scratch)),
       m_password(std::move(password)) {}
 
@@ -186,28 +192,31 @@ void ProtectedDatabaseCheck::CaptureAfter() {
     m_after = ReadFiles();
 }
 
-std::optional<Rows> ProtectedDatabaseCheck::Decrypted(std::string& problem) const {
-    if (!fs::exists(m_encrypted))
+std::optional<Rows> ProtectedDatabaseCheck::Decrypted(std::string& problem,
+                                                      const fs::path& file) const {
+    if (!fs::exists(file))
         return std::nullopt;
     const fs::path target = m_scratch / "decrypted.sqlite";
     fs::remove(target);
     const DatabaseCryptoResult result =
-        DecryptDatabase(FromFsPath(m_encrypted), FromFsPath(target), m_password);
+        DecryptDatabase(FromFsPath(file), FromFsPath(target), m_password);
     if (result != DatabaseCryptoResult::Ok) {
-        problem = "the encrypted file does not decrypt (result " +
+        problem = file.filename().string() + " does not decrypt (result " +
                   std::to_string(static_cast<int>(result)) + ")";
         return Rows{};
     }
     const DatabaseContent content = ReadDatabase(target);
     fs::remove(target);
     if (const std::string problems = DatabaseProblems(content); !problems.empty())
-        problem = "decrypted: " + problems;
+        problem = "decrypted " + file.filename().string() + ": " + problems;
     return content.rows;
 }
 
 ProtectedDatabaseCheck::Files ProtectedDatabaseCheck::ReadFiles() const {
     Files files;
-    files.encrypted = Decrypted(files.problem);
+    files.encrypted = Decrypted(files.problem, m_encrypted);
+    files.backup = Decrypted(files.problem, m_backup);
+    files.encryptedBytes = FileBytes(m_encrypted);
     files.plain = fs::exists(m_plain);
     if (files.plain) {
         const DatabaseContent content = ReadDatabase(m_plain);
@@ -220,6 +229,18 @@ ProtectedDatabaseCheck::Files ProtectedDatabaseCheck::ReadFiles() const {
         files.problem = "neither a plain nor an encrypted database is left";
     }
     return files;
+}
+
+std::string ProtectedDatabaseCheck::BackupProblem(const Files& found) const {
+    if (found.backup && found.backup != m_before.backup && found.backup != m_before.encrypted) {
+        return "the backup holds " + Count(*found.backup) +
+               ": neither the backup before nor the encrypted file before";
+    }
+    if (m_before.encryptedBytes && found.encryptedBytes != m_before.encryptedBytes &&
+        found.backup != m_before.encrypted) {
+        return "the encrypted file was replaced without keeping the one before as the backup";
+    }
+    return "";
 }
 
 std::string ProtectedDatabaseCheck::NextSessionProblem(const Files& found) const {
@@ -260,7 +281,7 @@ std::string ProtectedDatabaseCheck::NextSessionProblem(const Files& found) const
     if (fs::exists(m_plain))
         problem += "the next close leaves the plain file; ";
     std::string undecryptable;
-    const std::optional<Rows> encrypted = Decrypted(undecryptable);
+    const std::optional<Rows> encrypted = Decrypted(undecryptable, m_encrypted);
     if (!encrypted || encrypted != found.working || !undecryptable.empty())
         problem += "after the next close the encrypted file does not hold the entries; ";
     const std::string plainTemporary = m_plain.filename().string() + ".tmp-";
@@ -283,6 +304,8 @@ Verdict ProtectedDatabaseCheck::Inspect() {
     }
     if (now.working != m_before.working && now.working != m_after.working)
         return Lost("the database holds " + Count(now.working) + ": neither before nor after");
+    if (const std::string problem = BackupProblem(now); !problem.empty())
+        return Lost(problem);
     if (const std::string problem = NextSessionProblem(now); !problem.empty())
         return Lost(problem);
     const bool untouched = now.plain == m_before.plain && now.encrypted == m_before.encrypted;

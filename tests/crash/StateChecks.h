@@ -69,12 +69,14 @@ private:
     Rows m_before, m_after;
 };
 
-// A password-protected database: its plain file and its encrypted file. The encrypted file
-// decrypts with the password to its content before or after; a plain file is sound and holds
-// the entries before or after. Then the next session of the program runs on the files: its
-// start must get in with the password (telling the user when it finds a plain file left
-// beside the encrypted one) and list the entries; its close must leave only the encrypted file,
-// holding them, and no temporary file.
+// A password-protected database: its plain file, its encrypted file and the encrypted file's
+// backup. The encrypted file decrypts with the password to its content before or after; a
+// plain file is sound and holds the entries before or after; the backup decrypts to the backup
+// before or to the encrypted file before, and an encrypted file that was replaced has left its
+// entries there. Then
+// the next session of the program runs on the files: its start must get in with the password
+// (telling the user when it finds a plain file left beside the encrypted one) and list the entries;
+// its close must leave only the encrypted file, holding them, and no temporary file.
 class ProtectedDatabaseCheck : public StateCheck {
 public:
     // scratch: an empty folder below the swept root, for decrypting into.
@@ -90,12 +92,17 @@ private:
         std::optional<Rows> encrypted;  // nullopt: no encrypted file
         Rows working;                   // what the program works with: the plain file if any
         std::string problem;            // why the files are unusable, if they are
+        std::optional<Rows> backup;     // nullopt: no backup
+        std::optional<std::string> encryptedBytes;  // nullopt: no encrypted file
     };
     Files ReadFiles() const;
-    std::optional<Rows> Decrypted(std::string& problem) const;
+    // The entries of an encrypted file; nullopt when it is absent, empty with a problem when it
+    // does not decrypt.
+    std::optional<Rows> Decrypted(std::string& problem, const std::filesystem::path& file) const;
+    std::string BackupProblem(const Files& found) const;
     std::string NextSessionProblem(const Files& found) const;
 
-    std::filesystem::path m_plain, m_encrypted, m_scratch;
+    std::filesystem::path m_plain, m_encrypted, m_backup, m_scratch;
     std::u16string m_password;
     Files m_before, m_after;
 };

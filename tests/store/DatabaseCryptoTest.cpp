@@ -4,33 +4,30 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "DatabaseCryptoFixture.h"
 #include "store/DatabaseCryptoChunks.h"
 #include "store/DatabaseCryptoKey.h"
-#include "support/TestHome.h"
+
+// The operations on files of both versions, and the first version (still read, never written)
+// against OpenSSL's AES-128-CFB. The second version's format: DatabaseCryptoV2Test.cpp.
 
 namespace corvana {
-
-// Failure messages name the result instead of showing its bytes (found beside the enum).
-static void PrintTo(DatabaseCryptoResult result, std::ostream* out) {
-    constexpr const char* kNames[] = {"Ok",        "EmptyPassword", "Missing",     "Unreadable",
-                                      "BadHeader", "WrongPassword", "WriteFailed", "PlainFileKept",
-                                      "Damaged",   "NotADatabase"};
-    *out << kNames[static_cast<int>(result)];
-}
-
 namespace {
 
+using testing::CollidingPassword;
+using testing::MakeDatabase;
+using testing::RandomBytes;
 using testing::ReadBytes;
-using testing::TestHome;
 using testing::WriteBytes;
 using Result = DatabaseCryptoResult;
 
@@ -82,14 +79,6 @@ std::string HeaderOf(std::u16string_view password) {
     return header;
 }
 
-std::string RandomBytes(size_t size, unsigned variant) {
-    std::mt19937 generator(variant);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator());
-    return bytes;
-}
-
 // Cycled from characters below and above U+00FF, so every password holds some of both.
 std::u16string PasswordOfLength(size_t length) {
     constexpr std::u16string_view kAlphabet = u"\u20acK\u00e4se\u0416!\u4e2dpw7 Zq";
@@ -100,28 +89,6 @@ std::u16string PasswordOfLength(size_t length) {
 }
 
 const std::vector<size_t> kPasswordLengths = {1, 6, 31, 32, 33, 50};
-
-// A real database file of about rows * noteSize bytes; the file on disk is removed again.
-std::string MakeDatabase(const std::filesystem::path& path, int pageSize, int rows, int noteSize,
-                         bool wal = false) {
-    const std::string sql =
-        "PRAGMA page_size=" + std::to_string(pageSize) + ";" +
-        (wal ? "PRAGMA journal_mode=WAL;" : "") +
-        "CREATE TABLE Addresses(FirstName TEXT, MoreInfo TEXT, ID INTEGER);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(rows) +
-        ") INSERT INTO Addresses SELECT 'Name ' || i, substr(hex(randomblob(" +
-        std::to_string(noteSize) + ")), 1, " + std::to_string(noteSize) + "), i FROM n WHERE " +
-        std::to_string(rows) + " > 0;";
-    sqlite3* database = nullptr;
-    EXPECT_EQ(sqlite3_open(path.string().c_str(), &database), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(database);
-    sqlite3_close(database);
-    std::string bytes = ReadBytes(path);
-    std::filesystem::remove(path);
-    return bytes;
-}
 
 TEST(PasswordCheckValues, HandComputedVectors) {
     struct Case {
@@ -243,56 +210,40 @@ TEST(DatabaseChunkCipher, MatchesOpenSslChunkByChunkInBothDirections) {
     }
 }
 
-class DatabaseCryptoFiles : public TestHome {
+// With files of the first version made by OpenSSL.
+class DatabaseCryptoFiles : public testing::DatabaseCryptoFiles {
 protected:
-    // Characters that a file URI would otherwise read as escapes, query or fragment.
-    std::filesystem::path folder = platform.home() / "data 100% #1?";
-    std::filesystem::path plain = folder / "tessalynx_corvana_peoplefile.sqlite";
-    std::filesystem::path encrypted = folder / "tessalynx_corvana_peoplefile.sqlite.enc";
-
-    void SetUp() override { std::filesystem::create_directories(folder); }
-
-    std::u16string Plain() const { return U16(plain); }
-    std::u16string Encrypted() const { return U16(encrypted); }
-
-    // Every name in the data folder: shows leftover temporary files.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::vector<std::string> OnlyEncrypted() const { return {encrypted.filename().string()}; }
-    std::vector<std::string> Both() const {
-        return {plain.filename().string(), encrypted.filename().string()};
-    }
-
-    // An encrypted file made by OpenSSL from the given plain bytes.
     void WriteOpenSslEncrypted(std::string_view bytes, std::u16string_view password) {
         WriteBytes(encrypted, HeaderOf(password) + OpenSslChunks(bytes, password, 1));
     }
-
-    std::string SmallDatabase() { return MakeDatabase(folder / "made.sqlite", 1024, 20, 100); }
 };
 
-TEST_F(DatabaseCryptoFiles, EncryptedFileIsHeaderAndChunksThatOpenSslDecrypts) {
-    const size_t sizes[] = {0, 1, 99, 100, 101, 108, 4321, 1100007};  // the last spans two pieces
-    for (size_t n = 0; n < std::size(sizes); ++n) {
-        const std::u16string password = PasswordOfLength(kPasswordLengths[n % 6]);
-        const std::string label = std::to_string(sizes[n]) + " bytes";
-        const std::string bytes = RandomBytes(sizes[n], static_cast<unsigned>(n));
-        WriteBytes(plain, bytes);
+TEST_F(DatabaseCryptoFiles, AFirstVersionBookOpensAndTheNextCloseWritesTheSecond) {
+    const std::string database = SmallDatabase();
+    const std::u16string password = u"K\u00e4se\u0416!";
+    WriteOpenSslEncrypted(database, password);
+    const std::string firstVersion = ReadBytes(encrypted);
+    ASSERT_EQ(EncryptedFileVersion(Encrypted()), 1);
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
+    ASSERT_EQ(ReadBytes(plain), database);
 
-        ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok) << label;
-        EXPECT_EQ(Files(), OnlyEncrypted()) << label;
-        const std::string file = ReadBytes(encrypted);
-        ASSERT_EQ(file.size(), sizes[n] + 38) << label;
-        EXPECT_EQ(file.substr(0, 38), HeaderOf(password)) << label;
-        EXPECT_EQ(OpenSslChunks(std::string_view(file).substr(38), password, 0), bytes) << label;
-        EXPECT_EQ(VerifyDatabasePassword(password, Encrypted()), Result::Ok) << label;
-    }
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(EncryptedFileVersion(Encrypted()), 2);
+    EXPECT_FALSE(ReadBytes(encrypted).starts_with(kEncryptedHeaderText));
+    EXPECT_EQ(Files(), EncryptedAndBackup());
+    EXPECT_EQ(VerifyDatabasePassword(password, Encrypted()), Result::Ok);
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), database);
+    // The older book stays beside it, in the second version too.
+    EXPECT_EQ(EncryptedFileVersion(U16(backup)), 2);
+    std::filesystem::remove(plain);
+    ASSERT_EQ(DecryptDatabase(U16(backup), Plain(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), database);
+
+    // A first-version file that the closing password does not open is kept as it is.
+    WriteBytes(encrypted, firstVersion);
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), u"another password"), Result::Ok);
+    EXPECT_EQ(ReadBytes(backup), firstVersion);
 }
 
 TEST_F(DatabaseCryptoFiles, DecryptsDatabasesThatOpenSslEncrypted) {
@@ -329,7 +280,8 @@ TEST_F(DatabaseCryptoFiles, RoundTripDeletesThePlainFileAndRestoresItExactly) {
 
     ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
     EXPECT_EQ(Files(), OnlyEncrypted());
-    EXPECT_EQ(std::filesystem::file_size(encrypted), database.size() + 38);
+    EXPECT_EQ(EncryptedFileVersion(Encrypted()), 2);
+    EXPECT_EQ(ReadBytes(encrypted).find("Name 1"), std::string::npos);
 
     ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
     EXPECT_EQ(ReadBytes(plain), database);
@@ -340,26 +292,37 @@ TEST_F(DatabaseCryptoFiles, RoundTripDeletesThePlainFileAndRestoresItExactly) {
     EXPECT_EQ(ReadBytes(plain), database);
 }
 
-TEST_F(DatabaseCryptoFiles, RejectsAFileWithoutTheHeaderText) {
+TEST_F(DatabaseCryptoFiles, RejectsAFileWithoutEitherHeaderText) {
     const std::u16string password = u"secret";
-    const std::string valid = HeaderOf(password) + OpenSslChunks(SmallDatabase(), password, 1);
+    const std::string database = SmallDatabase();
+    const std::string first = HeaderOf(password) + OpenSslChunks(database, password, 1);
+    const std::string second = EncryptedWithOurs(database, password);
+    std::filesystem::remove(plain);
     struct Case {
         std::string name;
         std::string file;
+        int version = 0;  // as told by the header text alone
     };
     std::vector<Case> cases = {
         {"empty", ""},
-        {"10 bytes", valid.substr(0, 10)},
-        {"33 bytes", valid.substr(0, 33)},
-        {"header text without the check bytes", valid.substr(0, 37)},
+        {"10 bytes", first.substr(0, 10)},
+        {"33 bytes", first.substr(0, 33)},
+        {"33 bytes of the second version", second.substr(0, 33)},
+        {"header text without the check bytes", first.substr(0, 37), 1},
+        {"a plain database", database},
     };
     for (size_t position = 0; position < 34; ++position) {
-        std::string changed = valid;
-        changed[position] ^= 0x20;
-        cases.push_back({"byte " + std::to_string(position) + " changed", changed});
+        for (const std::string* file : {&first, &second}) {
+            std::string changed = *file;
+            changed[position] ^= 0x20;
+            cases.push_back({"byte " + std::to_string(position) + " changed in version " +
+                                 (file == &first ? "1" : "2"),
+                             changed});
+        }
     }
     for (const Case& c : cases) {
         WriteBytes(encrypted, c.file);
+        EXPECT_EQ(EncryptedFileVersion(Encrypted()), c.version) << c.name;
         EXPECT_EQ(VerifyDatabasePassword(password, Encrypted()), Result::BadHeader) << c.name;
         EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::BadHeader) << c.name;
         EXPECT_EQ(Files(), OnlyEncrypted()) << c.name;
@@ -397,17 +360,8 @@ TEST_F(DatabaseCryptoFiles, ComparesCheckValueBAndTheLengthButNotA) {
 
 TEST_F(DatabaseCryptoFiles, AWrongPasswordThatPassesTheCheckByteWritesNothing) {
     const std::u16string password = u"secret1";
-    const int64_t b = PasswordCheckValues(password).b & 0xFF;
-    std::u16string wrong;
-    for (char16_t first = u'a'; wrong.empty(); ++first) {
-        for (char16_t second = u'a'; second <= u'z' && wrong.empty(); ++second) {
-            const std::u16string candidate = std::u16string(u"guess") + first + second;
-            if ((PasswordCheckValues(candidate).b & 0xFF) == b)
-                wrong = candidate;
-        }
-    }
-    WriteBytes(plain, SmallDatabase());
-    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    const std::u16string wrong = CollidingPassword(password);
+    WriteOpenSslEncrypted(SmallDatabase(), password);
     const std::string file = ReadBytes(encrypted);
     ASSERT_EQ(VerifyDatabasePassword(wrong, Encrypted()), Result::Ok);
 
@@ -443,46 +397,63 @@ TEST_F(DatabaseCryptoFiles, DecryptedBytesMustFormASoundDatabase) {
     }
 }
 
-TEST_F(DatabaseCryptoFiles, AFailedWriteAtEncryptionKeepsTheOldEncryptedAndThePlainFile) {
+TEST_F(DatabaseCryptoFiles, AFailedWriteAtEncryptionKeepsEveryFileAsItWas) {
     const std::u16string password = u"secret";
-    WriteBytes(plain, "previous database");
+    const std::string older = EncryptedWithOurs(SmallDatabase(), password);
+    WriteBytes(plain, SmallDatabase());
     ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
     const std::string previous = ReadBytes(encrypted);
+    ASSERT_EQ(ReadBytes(backup), older);
     const std::string database = MakeDatabase(folder / "made.sqlite", 4096, 400, 3000);
+    const uint64_t encryptedSize = 146 + database.size() + (database.size() / 65536 + 1) * 17;
 
-    for (uint64_t budget : {uint64_t{0}, uint64_t{37}, uint64_t{38 + 150}, database.size()}) {
+    // The budget runs out in the header, in the data, and while the backup is copied.
+    for (uint64_t budget : {uint64_t{0}, uint64_t{37}, uint64_t{146 + 150}, database.size(),
+                            encryptedSize, encryptedSize + previous.size() - 1}) {
         WriteBytes(plain, database);
         platform.SetWriteBudget(budget);
         EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::WriteFailed) << budget;
         platform.SetWriteBudget(std::nullopt);
         EXPECT_EQ(ReadBytes(encrypted), previous) << budget;
+        EXPECT_EQ(ReadBytes(backup), older) << budget;
         EXPECT_EQ(ReadBytes(plain), database) << budget;
-        EXPECT_EQ(Files(), Both()) << budget;
+        EXPECT_EQ(Files(), (std::vector<std::string>{plain.filename().string(),
+                                                     encrypted.filename().string(),
+                                                     backup.filename().string()}))
+            << budget;
     }
+    platform.SetWriteBudget(encryptedSize + previous.size());
+    EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(backup), previous);
 }
 
 TEST_F(DatabaseCryptoFiles, AFailedWriteAtDecryptionLeavesNoPlainFile) {
     const std::u16string password = u"secret";
     const std::string database = MakeDatabase(folder / "made.sqlite", 4096, 400, 3000);
-    WriteOpenSslEncrypted(database, password);
-    const std::string file = ReadBytes(encrypted);
-
-    for (uint64_t budget : {uint64_t{0}, uint64_t{100}, database.size() - 1}) {
-        platform.SetWriteBudget(budget);
-        EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::WriteFailed) << budget;
-        platform.SetWriteBudget(std::nullopt);
-        EXPECT_EQ(Files(), OnlyEncrypted()) << budget;
-        EXPECT_EQ(ReadBytes(encrypted), file) << budget;
+    for (int version : {1, 2}) {
+        if (version == 1)
+            WriteOpenSslEncrypted(database, password);
+        else
+            EncryptedWithOurs(database, password);
+        const std::string file = ReadBytes(encrypted);
+        for (uint64_t budget : {uint64_t{0}, uint64_t{100}, database.size() - 1}) {
+            const std::string label =
+                "version " + std::to_string(version) + ", budget " + std::to_string(budget);
+            platform.SetWriteBudget(budget);
+            EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::WriteFailed)
+                << label;
+            platform.SetWriteBudget(std::nullopt);
+            EXPECT_EQ(Files(), OnlyEncrypted()) << label;
+            EXPECT_EQ(ReadBytes(encrypted), file) << label;
+        }
+        EXPECT_EQ(DecryptDatabase(Encrypted(), U16(folder / "no" / "plain.sqlite"), password),
+                  Result::WriteFailed);
     }
-    EXPECT_EQ(DecryptDatabase(Encrypted(), U16(folder / "no" / "plain.sqlite"), password),
-              Result::WriteFailed);
 }
 
 TEST_F(DatabaseCryptoFiles, AMissingOrUnreadableSourceIsReportedAndChangesNothing) {
     const std::u16string password = u"secret";
-    WriteBytes(plain, "previous database");
-    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
-    const std::string previous = ReadBytes(encrypted);
+    const std::string previous = EncryptedWithOurs(SmallDatabase(), password);
 
     EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Missing);
     std::filesystem::create_directory(plain);
@@ -493,20 +464,185 @@ TEST_F(DatabaseCryptoFiles, AMissingOrUnreadableSourceIsReportedAndChangesNothin
     const std::u16string nowhere = U16(folder / "missing.enc");
     EXPECT_EQ(VerifyDatabasePassword(password, nowhere), Result::Missing);
     EXPECT_EQ(DecryptDatabase(nowhere, U16(folder / "missing"), password), Result::Missing);
+    EXPECT_EQ(EncryptedFileVersion(nowhere), 0);
     EXPECT_EQ(VerifyDatabasePassword(password, U16(folder)), Result::Unreadable);
     EXPECT_EQ(DecryptDatabase(U16(folder), U16(folder / "missing"), password), Result::Unreadable);
     EXPECT_EQ(Files(), Both());
 }
 
+TEST_F(DatabaseCryptoFiles, APlainFileThatIsNoWholeBookNeverReplacesTheEncryptedOne) {
+    const std::u16string password = u"secret";
+    const std::string book = SmallDatabase();
+    const std::string previous = EncryptedWithOurs(book, password);
+    std::string otherTable;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / "other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE People (Name TEXT);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        otherTable = ReadBytes(folder / "other.sqlite");
+        std::filesystem::remove(folder / "other.sqlite");
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"junk", std::string(4096, 'x')},
+        {"cut in half", book.substr(0, book.size() / 2)},
+        {"a database without the table", otherTable},
+        {"SQLite header then noise", book.substr(0, 100) + RandomBytes(4000, 3)},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(plain, c.bytes);
+        EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::NotADatabase) << c.name;
+        EXPECT_EQ(ReadBytes(plain), c.bytes) << c.name;
+        EXPECT_EQ(ReadBytes(encrypted), previous) << c.name;
+        EXPECT_EQ(Files(), Both()) << c.name;
+    }
+    std::filesystem::remove(plain);
+    WriteBytes(folder / "elsewhere.sqlite", book);
+    std::filesystem::create_symlink(folder / "elsewhere.sqlite", plain);
+    EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::NotADatabase);
+    EXPECT_EQ(ReadBytes(encrypted), previous);
+    EXPECT_TRUE(std::filesystem::is_symlink(plain));
+}
+
+// The rows of the table Addresses, or -1 when the file does not open as such a database.
+int CountEntries(const std::filesystem::path& path) {
+    sqlite3* database = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "SELECT count(*) FROM Addresses;", -1, &statement,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return count;
+}
+
+TEST_F(DatabaseCryptoFiles, ALogLeftBesideThePlainFileIsFoldedInBeforeEncrypting) {
+    // A writer in write-ahead-log mode whose 50 entries are still only in its log, copied as a
+    // killed run leaves the files.
+    const std::filesystem::path source = platform.home() / "writer" / "source.sqlite";
+    std::filesystem::create_directories(source.parent_path());
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE Addresses(FirstName TEXT, ID INTEGER);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 50) INSERT INTO Addresses SELECT 'Name ' || i, i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::filesystem::path log = plain.string() + "-wal";
+    auto leaveFiles = [&] {
+        WriteBytes(plain, ReadBytes(source));
+        WriteBytes(log, ReadBytes(source.string() + "-wal"));
+    };
+    leaveFiles();
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), u"secret"), Result::Ok);
+    EXPECT_EQ(Files(), OnlyEncrypted());  // no log with entries in it stays unencrypted
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), u"secret"), Result::Ok);
+    EXPECT_EQ(CountEntries(plain), 50);
+
+    // While another connection holds the log, it cannot be folded in.
+    leaveFiles();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(plain.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM Addresses;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string previous = ReadBytes(encrypted);
+    EXPECT_EQ(EncryptDatabase(Plain(), Encrypted(), u"secret"), Result::NotADatabase);
+    EXPECT_EQ(ReadBytes(encrypted), previous);
+    EXPECT_EQ(CountEntries(plain), 50);
+    sqlite3_close(reader);
+    sqlite3_close(writer);
+}
+
+TEST_F(DatabaseCryptoFiles, FilesSqliteLeftBesideAReplacedPlainFileGoWithIt) {
+    const std::string book = SmallDatabase();
+    const std::u16string password = u"secret";
+    EncryptedWithOurs(book, password);
+    // Left by a killed session of an older plain file; a hot journal would be rolled back into
+    // the decrypted book at its first open.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the old book " + RandomBytes(600, 1));
+    WriteBytes(plain, "old book");
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), password), Result::Ok);
+    EXPECT_EQ(Files(), Both());
+    EXPECT_EQ(ReadBytes(plain), book);
+
+    for (const char* suffix : {"-journal", "-shm"})
+        WriteBytes(plain.string() + suffix, "pages of the book " + RandomBytes(600, 2));
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(Files(), EncryptedAndBackup());
+}
+
+TEST_F(DatabaseCryptoFiles, EachCloseKeepsTheEncryptedFileItReplacesAsTheBackup) {
+    const std::u16string password = u"secret";
+    std::vector<std::string> books, files;
+    for (int close = 0; close < 3; ++close) {
+        books.push_back(MakeDatabase(folder / "made.sqlite", 1024, 10 + close, 100));
+        WriteBytes(plain, books.back());
+        ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok) << close;
+        files.push_back(ReadBytes(encrypted));
+        if (close == 0) {
+            EXPECT_EQ(Files(), OnlyEncrypted());
+        } else {
+            EXPECT_EQ(Files(), EncryptedAndBackup()) << close;
+            EXPECT_EQ(ReadBytes(backup), files[close - 1]) << close;
+        }
+    }
+    EXPECT_NE(files[1], files[2]);
+    ASSERT_EQ(DecryptDatabase(U16(backup), Plain(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), books[1]);
+
+    // Whatever lay there is kept too, even a file that is not ours.
+    WriteBytes(encrypted, "not an encrypted book");
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(ReadBytes(backup), "not an encrypted book");
+}
+
+TEST_F(DatabaseCryptoFiles, TemporariesOfKilledRunsAreRemovedAtTheNextClose) {
+    const std::u16string password = u"secret";
+    const std::string book = SmallDatabase();
+    for (const std::filesystem::path& target : {plain, encrypted, backup})
+        WriteBytes(target.string() + ".tmp-Ab12Cd", book);
+    WriteBytes(folder / "unrelated.tmp-Ab12Cd", "kept");
+    WriteBytes(plain, book);
+    ASSERT_EQ(EncryptDatabase(Plain(), Encrypted(), password), Result::Ok);
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{encrypted.filename().string(), "unrelated.tmp-Ab12Cd"}));
+}
+
 TEST_F(DatabaseCryptoFiles, APlainFileThatCannotBeDeletedIsReported) {
-    // Readable, but no one may delete it.
-    const std::filesystem::path undeletable = "/proc/version";
-    const std::string bytes = ReadBytes(undeletable);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(EncryptDatabase(U16(undeletable), Encrypted(), u"secret"), Result::PlainFileKept);
-    const std::string file = ReadBytes(encrypted);
-    ASSERT_EQ(file.size(), bytes.size() + 38);
-    EXPECT_EQ(OpenSslChunks(std::string_view(file).substr(38), u"secret", 0), bytes);
+    const std::filesystem::path locked = folder / "locked";
+    const std::filesystem::path lockedPlain = locked / "book.sqlite";
+    const std::string book = SmallDatabase();
+    WriteBytes(lockedPlain, book);
+    // Root may delete from a folder without write permission, but not from an immutable one.
+    const bool root = ::geteuid() == 0;
+    const std::string lock = root ? "chattr +i '" + locked.string() + "' 2>/dev/null"
+                                  : "chmod a-w '" + locked.string() + "'";
+    const std::string unlock =
+        root ? "chattr -i '" + locked.string() + "'" : "chmod u+w '" + locked.string() + "'";
+    if (std::system(lock.c_str()) != 0)
+        GTEST_SKIP() << "this file system cannot lock a folder";
+
+    const Result result = EncryptDatabase(U16(lockedPlain), Encrypted(), u"secret");
+    const bool stillThere = std::filesystem::exists(lockedPlain);
+    EXPECT_EQ(std::system(unlock.c_str()), 0);
+    EXPECT_EQ(result, Result::PlainFileKept);
+    EXPECT_TRUE(stillThere);
+    ASSERT_EQ(DecryptDatabase(Encrypted(), Plain(), u"secret"), Result::Ok);
+    EXPECT_EQ(ReadBytes(plain), book);
 }
 
 TEST_F(DatabaseCryptoFiles, AnEmptyPasswordIsRefusedBeforeAnyFileIsTouched) {
@@ -517,17 +653,17 @@ TEST_F(DatabaseCryptoFiles, AnEmptyPasswordIsRefusedBeforeAnyFileIsTouched) {
     EXPECT_EQ(Files(), std::vector<std::string>{plain.filename().string()});
 
     std::filesystem::rename(plain, plain.string() + ".copy");
-    WriteOpenSslEncrypted(database, u"x");
-    EXPECT_EQ(VerifyDatabasePassword(u"", Encrypted()), Result::EmptyPassword);
-    EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), u""), Result::EmptyPassword);
-    EXPECT_FALSE(std::filesystem::exists(plain));
+    for (int version : {1, 2}) {
+        if (version == 1)
+            WriteOpenSslEncrypted(database, u"x");
+        else
+            WriteBytes(encrypted, EncryptedWithOurs(database, u"x"));
+        std::filesystem::remove(plain);
+        EXPECT_EQ(VerifyDatabasePassword(u"", Encrypted()), Result::EmptyPassword) << version;
+        EXPECT_EQ(DecryptDatabase(Encrypted(), Plain(), u""), Result::EmptyPassword) << version;
+        EXPECT_FALSE(std::filesystem::exists(plain)) << version;
+    }
 }
-
-}  // namespace
-}  // namespace corvana
-
-namespace corvana {
-namespace {
 
 TEST_F(DatabaseCryptoFiles, WholeAddressDatabaseIsARegularSoundFileWithTheTable) {
     const std::string book = SmallDatabase();
