@@ -32,6 +32,7 @@ constexpr int32_t kBrowseTooltipText = 795;
 constexpr int32_t kWrongPasswordText = 10;
 constexpr int32_t kBadHeaderText = 450;
 constexpr int32_t kPasswordSetText = 960;
+constexpr int32_t kChangePasswordTooltipText = 978;
 constexpr int32_t kDamagedText = 962;
 constexpr int32_t kOpenExistingText = 971;
 constexpr int32_t kReplaceExistingText = 972;
@@ -141,6 +142,8 @@ bool COptions::OnInitDialog() {
         m_translation.LoadTranslation();
     });
     Item(kBrowseId).SetTooltip(m_translation.GetText(kBrowseTooltipText));
+    for (const int id : {kEnterPasswordId, kRepeatPasswordId})
+        Item(id).SetTooltip(m_translation.GetText(kChangePasswordTooltipText));
     ApplyTexts();
     return true;
 }
