@@ -7,7 +7,14 @@ namespace corvana {
 
 class CAboutDlg : public ui::Dialog {
 public:
-    CAboutDlg() : ui::Dialog(100) {}
+    // The box's layout (CAboutDlgTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 100;
+    static constexpr int kIconId = 1100;
+    static constexpr int kNameId = 1101;
+    static constexpr int kCopyrightId = 1102;
+    static const ui::DialogTemplate& Template();
+
+    CAboutDlg() : ui::Dialog(Template()) {}
 };
 
 }  // namespace corvana

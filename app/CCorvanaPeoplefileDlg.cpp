@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::u16string_view kUnsetMarker = u"---";
 constexpr int kFirstLabelText = 50;
-// The field labels of the search/add/edit page, in column order.
-constexpr std::array<int, kTextFieldCount> kFieldLabelIds = {
-    1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052};
 constexpr std::array<int32_t, CCorvanaPeoplefileDlg::kPageCount> kTabTexts = {15, 20,  25,
                                                                               30, 700, 35};
 constexpr std::array<int, CCorvanaPeoplefileDlg::kPageCount> kTabIcons = {134, 135, 133,
@@ -22,7 +19,7 @@ constexpr std::array<int, CCorvanaPeoplefileDlg::kPageCount> kTabIcons = {134, 1
 
 }  // namespace
 
-CCorvanaPeoplefileDlg::CCorvanaPeoplefileDlg() : ui::Dialog(102) {
+CCorvanaPeoplefileDlg::CCorvanaPeoplefileDlg() : ui::Dialog(Template()) {
     On(kTabsId, ui::Event::TabChanged, [this](auto&) { SwitchPage(); });
 }
 
@@ -182,7 +179,8 @@ void CCorvanaPeoplefileDlg::SetUpSearchPage() {
     page.m_filterBuilt = false;
     page.Item(CSearchAddEditTab::kHeadingId).SetText(m_translation.GetText(100));
     for (int i = 0; i < kTextFieldCount; ++i) {
-        page.Item(kFieldLabelIds[i]).SetText(m_translation.GetText(kFirstLabelText + 2 * i));
+        page.Item(CSearchAddEditTab::kFieldLabelIds[i])
+            .SetText(m_translation.GetText(kFirstLabelText + 2 * i));
     }
     page.Item(CSearchAddEditTab::kSearchId).SetText(m_translation.GetText(105));
     for (int id : {CSearchAddEditTab::kAddNewId, CSearchAddEditTab::kEntryNumberId,
@@ -195,7 +193,8 @@ void CCorvanaPeoplefileDlg::SetUpEditPage() {
     CSearchAddEditTab& page = m_editPage;
     page.Item(CSearchAddEditTab::kHeadingId).SetText(m_translation.GetText(102));
     for (int i = 0; i < kTextFieldCount; ++i) {
-        page.Item(kFieldLabelIds[i]).SetText(m_translation.GetText(kFirstLabelText + 2 * i));
+        page.Item(CSearchAddEditTab::kFieldLabelIds[i])
+            .SetText(m_translation.GetText(kFirstLabelText + 2 * i));
     }
     page.Item(CSearchAddEditTab::kAddNewId).SetText(m_translation.GetText(115));
     page.Item(CSearchAddEditTab::kShowingLabelId).SetText(m_translation.GetText(110));

@@ -24,6 +24,9 @@ namespace corvana {
 
 class CCorvanaPeoplefileDlg : public ui::Dialog {
 public:
+    // The window's layout (CCorvanaPeoplefileDlgTemplate.cpp); its menu bar is in MainMenu.h.
+    static constexpr int kTemplateId = 102;
+    static const ui::DialogTemplate& Template();
     static constexpr int kTabsId = 1000;
     static constexpr int kPollTimer = 1;
     static constexpr int kPollInterval = 40;

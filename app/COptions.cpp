@@ -123,7 +123,7 @@ void ReportingFileErrors(Action action) {
 
 }  // namespace
 
-COptions::COptions() : ui::Page(140) {
+COptions::COptions() : ui::Page(Template()) {
     On(kProtectionId, ui::Event::Clicked, [this](auto&) { OnPasswordToggle(); });
     On(kReminderId, ui::Event::Clicked, [this](auto&) { OnReminderToggle(); });
     On(kBrowseId, ui::Event::Clicked,

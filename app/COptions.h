@@ -18,6 +18,9 @@ namespace corvana {
 
 class COptions : public ui::Page {
 public:
+    // The page's layout (COptionsTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 140;
+    static const ui::DialogTemplate& Template();
     static constexpr int kLocationGroupId = 1037;
     static constexpr int kPathLabelId = 1036;
     static constexpr int kPathId = 1029;

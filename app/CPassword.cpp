@@ -11,7 +11,7 @@ constexpr int32_t kCancelText = 480;
 
 }  // namespace
 
-CPassword::CPassword() : ui::Dialog(142) {}
+CPassword::CPassword() : ui::Dialog(Template()) {}
 
 bool CPassword::OnInitDialog() {
     Item(kPasswordId).SetText(m_password);

@@ -13,6 +13,9 @@ namespace corvana {
 
 class CPassword : public ui::Dialog {
 public:
+    // The prompt's layout (CPasswordTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 142;
+    static const ui::DialogTemplate& Template();
     static constexpr int kPasswordId = 1035;
     static constexpr int kPromptId = 1013;
 

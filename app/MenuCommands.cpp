@@ -4,6 +4,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "app/MainMenu.h"
 #include "list/Export.h"
 #include "list/Import.h"
 #include "platform/FileError.h"
@@ -13,34 +14,6 @@
 
 namespace corvana {
 namespace {
-
-enum Command : int {
-    kExit = 32772,
-    kViewAll = 32773,
-    kViewFiltered = 32774,
-    kViewSearch = 32775,
-    kViewEdit = 32776,
-    kViewOptions = 32777,
-    kShowHelp = 32781,
-    kWebsite = 32782,
-    kAbout = 32783,
-    kLanguage = 32784,
-    kPrintAll = 32787,
-    kPrintFiltered = 32788,
-    kExportAllText = 32789,
-    kExportFilteredText = 32791,
-    kExportAllCsv = 32793,
-    kExportFilteredCsv = 32794,
-    kExportDatabase = 32796,
-    kImportCsv = 32798,
-    kImportDatabase = 32799,
-    kViewDisplay = 32800,
-    kContextAdd = 32801,
-    kContextEdit = 32802,
-    kContextRemove = 32803,
-    kContextCopy = 32804,
-    kContextPrint = 32806,
-};
 
 struct MenuText {
     int32_t text;
@@ -80,7 +53,7 @@ void SetBitmaps(std::vector<ui::MenuItem>& items, const std::array<int, N>& bitm
 }  // namespace
 
 void CCorvanaPeoplefileDlg::TranslateMenuBar() {
-    ui::MenuTemplate bar = ui::FindMenuTemplate(137);
+    ui::MenuTemplate bar = menu::MenuBarTemplate();
     for (size_t i = 0; i < bar.items.size() && i < kTopTexts.size(); ++i) {
         bar.items[i].text = m_translation.GetText(kTopTexts[i].text);
     }
@@ -97,71 +70,71 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
 void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
     try {
         switch (commandId) {
-            case kExit:
+            case menu::kExit:
                 Exit(ui::kIdOk);
                 break;
-            case kViewAll:
-            case kViewFiltered:
-            case kViewSearch:
-            case kViewEdit: {
-                SelectPage(commandId - kViewAll);
+            case menu::kViewAll:
+            case menu::kViewFiltered:
+            case menu::kViewSearch:
+            case menu::kViewEdit: {
+                SelectPage(commandId - menu::kViewAll);
                 SwitchPage();
                 break;
             }
-            case kViewDisplay:
+            case menu::kViewDisplay:
                 SelectPage(kDisplayPage);
                 SwitchPage();
                 break;
-            case kViewOptions:
+            case menu::kViewOptions:
                 SelectPage(kOptionsPage);
                 SwitchPage();
                 break;
-            case kPrintAll:
-            case kPrintFiltered: {
-                const bool all = commandId == kPrintAll;
+            case menu::kPrintAll:
+            case menu::kPrintFiltered: {
+                const bool all = commandId == menu::kPrintAll;
                 SelectPage(all ? kAllPage : kFilteredPage);
                 SwitchPage();
                 (all ? m_allList : m_filteredList).OnPrintAddresses();
                 break;
             }
-            case kExportAllText:
+            case menu::kExportAllText:
                 OnExport(ExportKind::AllText);
                 break;
-            case kExportFilteredText:
+            case menu::kExportFilteredText:
                 OnExport(ExportKind::FilteredText);
                 break;
-            case kExportAllCsv:
+            case menu::kExportAllCsv:
                 OnExport(ExportKind::AllCsv);
                 break;
-            case kExportFilteredCsv:
+            case menu::kExportFilteredCsv:
                 OnExport(ExportKind::FilteredCsv);
                 break;
-            case kExportDatabase:
+            case menu::kExportDatabase:
                 OnExport(ExportKind::DatabaseCopy);
                 break;
-            case kImportCsv:
+            case menu::kImportCsv:
                 OnImport(true);
                 break;
-            case kImportDatabase:
+            case menu::kImportDatabase:
                 OnImport(false);
                 break;
-            case kLanguage:
+            case menu::kLanguage:
                 OnLanguageSelection();
                 break;
-            case kShowHelp:
+            case menu::kShowHelp:
                 OnShowHelp();
                 break;
-            case kWebsite:
+            case menu::kWebsite:
                 OnWebsite();
                 break;
-            case kAbout:
+            case menu::kAbout:
                 OnAbout();
                 break;
-            case kContextAdd:
-            case kContextEdit:
-            case kContextRemove:
-            case kContextCopy:
-            case kContextPrint:
+            case CViewTab::kAddCommand:
+            case CViewTab::kEditCommand:
+            case CViewTab::kRemoveCommand:
+            case CViewTab::kCopyCommand:
+            case CViewTab::kPrintCommand:
                 ForwardToShownList(commandId);
                 break;
             default:
@@ -177,19 +150,19 @@ void CCorvanaPeoplefileDlg::ForwardToShownList(int commandId) {
         if (!list->m_shown)
             continue;
         switch (commandId) {
-            case kContextAdd:
+            case CViewTab::kAddCommand:
                 list->m_addRequested = true;
                 break;
-            case kContextEdit:
+            case CViewTab::kEditCommand:
                 list->OnEditEntry();
                 break;
-            case kContextRemove:
+            case CViewTab::kRemoveCommand:
                 list->OnRemoveEntry();
                 break;
-            case kContextCopy:
+            case CViewTab::kCopyCommand:
                 list->OnCopyEntry();
                 break;
-            case kContextPrint:
+            case CViewTab::kPrintCommand:
                 list->OnPrintAddresses();
                 break;
             default:

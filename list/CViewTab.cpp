@@ -51,7 +51,7 @@ std::u16string ColumnNameOr(std::u16string_view name, std::u16string_view fallba
 
 }  // namespace
 
-CViewTab::CViewTab() : ui::Page(138) {
+CViewTab::CViewTab() : ui::Page(Template()) {
     On(kAddId, ui::Event::Clicked, [this](auto&) { OnAddEntry(); });
     On(kEditId, ui::Event::Clicked, [this](auto&) { OnEditEntry(); });
     On(kRemoveId, ui::Event::Clicked, [this](auto&) { OnRemoveEntry(); });
@@ -268,7 +268,7 @@ void CViewTab::OnRemoveEntry() {
 }
 
 void CViewTab::OnListContextMenu(int x, int y) {
-    ui::MenuTemplate menu = ui::FindMenuTemplate(kContextMenuId);
+    ui::MenuTemplate menu = ContextMenuTemplate();
     auto& items = menu.items.front().children;
     const std::pair<int32_t, int> entries[] = {{kAddEntryText, 167},    {kEditEntryText, 168},
                                                {kRemoveEntryText, 166}, {0, 0},

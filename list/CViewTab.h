@@ -19,6 +19,11 @@ namespace corvana {
 
 class CViewTab : public ui::Page {
 public:
+    // The page's layout and context menu (CViewTabTemplate.cpp), its controls and the context
+    // menu's commands (the main window receives them and hands them back to the shown list).
+    static constexpr int kTemplateId = 138;
+    static const ui::DialogTemplate& Template();
+    static const ui::MenuTemplate& ContextMenuTemplate();
     static constexpr int kListId = 1001;
     static constexpr int kAddId = 1005;
     static constexpr int kEditId = 1003;
@@ -27,6 +32,11 @@ public:
     static constexpr int kCopyId = 1007;
     static constexpr int kPrintId = 1006;
     static constexpr int kContextMenuId = 165;
+    static constexpr int kAddCommand = 32801;
+    static constexpr int kEditCommand = 32802;
+    static constexpr int kRemoveCommand = 32803;
+    static constexpr int kCopyCommand = 32804;
+    static constexpr int kPrintCommand = 32806;
     // Widths of columns 0..14 when none are kept.
     static constexpr std::array<int32_t, kTextFieldCount> kDefaultWidths = {
         80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150};

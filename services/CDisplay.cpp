@@ -37,7 +37,7 @@ constexpr int kTransparentIds[] = {CDisplay::kColumnsGroupId,    CDisplay::kMore
 
 }  // namespace
 
-CDisplay::CDisplay() : ui::Page(158) {
+CDisplay::CDisplay() : ui::Page(Template()) {
     On(kSelectAllId, ui::Event::Clicked, [this](auto&) { OnSelectAll(); });
     On(kSelectNoneId, ui::Event::Clicked, [this](auto&) { OnSelectNone(); });
     On(kBackgroundId, ui::Event::Clicked, [this](auto&) { OnBackgroundColor(); });

@@ -16,6 +16,9 @@ namespace corvana {
 
 class CDisplay : public ui::Page {
 public:
+    // The page's layout (CDisplayTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 158;
+    static const ui::DialogTemplate& Template();
     static constexpr int kColumnsGroupId = 1059;
     static constexpr int kColumnTreeId = 1062;
     static constexpr int kSelectAllId = 1064;

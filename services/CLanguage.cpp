@@ -18,7 +18,7 @@ bool IsHeader(const std::u16string& line) {
 
 }  // namespace
 
-CLanguage::CLanguage() : ui::Dialog(157) {}
+CLanguage::CLanguage() : ui::Dialog(Template()) {}
 
 std::optional<std::u16string> CLanguage::ChooseLanguage(std::u16string_view current,
                                                         std::u16string_view caption,

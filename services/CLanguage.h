@@ -20,6 +20,9 @@ struct LanguageName {
 
 class CLanguage : public ui::Dialog {
 public:
+    // The dialog's layout (CLanguageTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 157;
+    static const ui::DialogTemplate& Template();
     static constexpr int kGroupId = 1013;
     static constexpr int kLanguageComboId = 1059;
 

@@ -29,7 +29,7 @@ std::u16string LikePrefix(int column) {
 
 }  // namespace
 
-CSearchAddEditTab::CSearchAddEditTab() : ui::Page(139) {
+CSearchAddEditTab::CSearchAddEditTab() : ui::Page(Template()) {
     On(kEntryNumberId, ui::Event::TextChanged, [this](auto&) { OnEntryNumberChanged(); });
     On(kAddNewId, ui::Event::Clicked, [this](auto&) { OnAddNew(); });
     On(kSearchId, ui::Event::Clicked, [this](auto&) { OnSearch(); });

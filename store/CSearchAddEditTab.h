@@ -17,9 +17,15 @@ namespace corvana {
 
 class CSearchAddEditTab : public ui::Page {
 public:
+    // The page's layout (CSearchAddEditTabTemplate.cpp) and its controls.
+    static constexpr int kTemplateId = 139;
+    static const ui::DialogTemplate& Template();
     // The fifteen edit fields in column order (FirstName .. MoreInfo).
     static constexpr std::array<int, kTextFieldCount> kFieldIds = {
         1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1014, 1015, 1016, 1017, 1018, 1019};
+    // The labels of those fields, in the same order.
+    static constexpr std::array<int, kTextFieldCount> kFieldLabelIds = {
+        1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052};
     static constexpr int kHeadingId = 1013;
     static constexpr int kEntryNumberId = 1021;
     static constexpr int kSpinId = 1020;

@@ -26,8 +26,7 @@ std::unique_ptr<Control> MakeControl(Dialog& owner, const ControlTemplate& tmpl)
 
 }  // namespace
 
-Dialog::Dialog(int templateId)
-    : m_template(FindDialogTemplate(templateId)), m_caption(m_template.caption) {}
+Dialog::Dialog(const DialogTemplate& layout) : m_template(layout), m_caption(layout.caption) {}
 
 Dialog::~Dialog() {
     if (m_created)

@@ -32,7 +32,8 @@ public:
 
 class Dialog {
 public:
-    explicit Dialog(int templateId);
+    // Copies the layout; its controls are built by Create.
+    explicit Dialog(const DialogTemplate& layout);
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;

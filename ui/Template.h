@@ -1,9 +1,11 @@
 #pragma once
 // Dialog and menu templates as data: every page and dialog is built from one. Positions and sizes
-// are in dialog units; a backend converts them with its font's metrics.
+// are in dialog units; a backend converts them with its font's metrics. Each template lives beside
+// the page that owns it, written with the builders below from that page's id constants.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Geometry.h"
@@ -73,8 +75,19 @@ struct MenuTemplate {
     std::vector<MenuItem> items;  // the bar's entries, or for a popup menu: one entry holding it
 };
 
-// The templates of every dialog and menu the program shows. REQUIRES: a known id.
-const DialogTemplate& FindDialogTemplate(int id);
-const MenuTemplate& FindMenuTemplate(int id);
+// Builders that keep a template written as code short.
+inline ControlTemplate ControlAt(int id, ControlKind kind, std::u16string text, Rect rect,
+                                 uint32_t style = kNoStyle) {
+    return ControlTemplate{id, kind, style, std::move(text), rect, 0};
+}
+inline MenuItem MenuCommand(std::u16string text, int command) {
+    return MenuItem{std::move(text), command, false, 0, {}};
+}
+inline MenuItem MenuSeparator() {
+    return MenuItem{u"", 0, true, 0, {}};
+}
+inline MenuItem Submenu(std::u16string text, std::vector<MenuItem> children) {
+    return MenuItem{std::move(text), 0, false, 0, std::move(children)};
+}
 
 }  // namespace corvana::ui

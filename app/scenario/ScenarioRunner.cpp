@@ -7,9 +7,11 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/scenario/PageDump.h"
+#include "app/scenario/ScriptNames.h"
 #include "platform/InstanceLock.h"
 #include "platform/TestPlatform.h"
 #include "platform/Text.h"
+#include "services/CLanguage.h"
 #include "services/PowerClass.h"
 #include "store/PasswordVerifier.h"
 #include "ui/headless/HeadlessHost.h"
@@ -178,6 +180,10 @@ ui::Dialog& ScenarioRunner::ShownPage() {
     return Window().PageAt(Window().Tabs().current());
 }
 
+int ScenarioRunner::Control(const Word& word) {
+    return ControlId(word.text, ShownPage().templ().id);
+}
+
 void ScenarioRunner::Start() {
     if (m_window)
         throw ScriptError("the program is running already");
@@ -199,43 +205,47 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
     }
     if (command == "menu") {
         NeedWords(words, 2);
-        return Window().Command(Number(words[1]));
+        return Window().Command(CommandId(words[1].text));
     }
     if (command == "contextmenu")
         return ShownPage().UserContextMenu(0, 0);
     if (command == "click") {
         NeedWords(words, 2);
-        return ShownPage().Item(Number(words[1])).UserClick();
+        return ShownPage().Item(Control(words[1])).UserClick();
     }
     if (command == "type") {
         NeedWords(words, 3);
-        return ShownPage().Item(Number(words[1])).UserType(words[2].text);
+        return ShownPage().Item(Control(words[1])).UserType(words[2].text);
     }
     if (command == "spin") {
         NeedWords(words, 3);
-        return ShownPage().Spin(Number(words[1])).UserStep(Narrow(words[2].text) == "up" ? 1 : -1);
+        return ShownPage().Spin(Control(words[1])).UserStep(Narrow(words[2].text) == "up" ? 1 : -1);
     }
     if (command == "select") {
         std::vector<int> rows;
         for (size_t i = 1; i < words.size(); ++i)
             rows.push_back(Number(words[i]));
-        return ShownPage().List(1001).UserSelect(rows, rows.empty() ? -1 : rows.back());
+        return ShownPage()
+            .List(CViewTab::kListId)
+            .UserSelect(rows, rows.empty() ? -1 : rows.back());
     }
     if (command == "dblclick") {
         NeedWords(words, 2);
-        return ShownPage().List(1001).UserDoubleClick(Number(words[1]));
+        return ShownPage().List(CViewTab::kListId).UserDoubleClick(Number(words[1]));
     }
     if (command == "heading") {
         NeedWords(words, 2);
-        return ShownPage().List(1001).UserClickHeading(Number(words[1]));
+        return ShownPage().List(CViewTab::kListId).UserClickHeading(Number(words[1]));
     }
     if (command == "colwidth") {
         NeedWords(words, 3);
-        return ShownPage().List(1001).UserResizeColumn(Number(words[1]), Number(words[2]));
+        return ShownPage()
+            .List(CViewTab::kListId)
+            .UserResizeColumn(Number(words[1]), Number(words[2]));
     }
     if (command == "treecheck") {
         NeedWords(words, 3);
-        ui::TreeView& tree = ShownPage().Tree(1062);
+        ui::TreeView& tree = ShownPage().Tree(CDisplay::kColumnTreeId);
         const int item = Number(words[1]);
         if (tree.GetCheck(item) != (Narrow(words[2].text) == "on"))
             tree.UserToggle(item);
@@ -433,15 +443,16 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         const std::u16string text = words[2].text;
         return host.QueueModal(
             [&host, text, cancel](ui::Dialog& dialog) {
-                const std::string shown =
-                    "dialog password prompt=" + ui::Quoted(dialog.Item(1013).text()) + " -> ";
+                const std::string shown = "dialog password prompt=" +
+                                          ui::Quoted(dialog.Item(CPassword::kPromptId).text()) +
+                                          " -> ";
                 if (cancel) {
                     host.Log(shown + "cancel");
                     dialog.Item(ui::kIdCancel).UserClick();
                     return ui::kIdCancel;
                 }
                 host.Log(shown + ui::Quoted(text));
-                dialog.Item(1035).UserType(text);
+                dialog.Item(CPassword::kPasswordId).UserType(text);
                 dialog.Item(ui::kIdOk).UserClick();
                 return ui::kIdOk;
             },
@@ -452,14 +463,15 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         return host.QueueModal(
             [&host, name, cancel](ui::Dialog& dialog) {
                 const std::string shown =
-                    "dialog language shown=" + ui::Quoted(dialog.Item(1059).text()) + " -> ";
+                    "dialog language shown=" +
+                    ui::Quoted(dialog.Item(CLanguage::kLanguageComboId).text()) + " -> ";
                 if (cancel) {
                     host.Log(shown + "cancel");
                     dialog.PressEscape();
                     return ui::kIdCancel;
                 }
                 host.Log(shown + ui::Quoted(name));
-                dialog.Item(1059).UserType(name);
+                dialog.Item(CLanguage::kLanguageComboId).UserType(name);
                 dialog.Item(ui::kIdOk).UserClick();
                 return ui::kIdOk;
             },

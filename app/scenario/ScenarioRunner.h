@@ -52,6 +52,8 @@ private:
     void Dump(const std::vector<Word>& words);
     CCorvanaPeoplefileDlg& Window();
     ui::Dialog& ShownPage();
+    // The control a word names on the shown page, by number or by name (ScriptNames.h).
+    int Control(const Word& word);
     void Flush();
     // "$HOME" and "$PROGRAM" in a script word stand for the two folders, and the transcript shows
     // them the same way, so a transcript does not depend on where the folders are.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/PowerClass.h"
+#include "support/FrameworkLayouts.h"
 #include "support/TestHome.h"
 #include "ui/Dialog.h"
 #include "ui/headless/HeadlessHost.h"
@@ -15,7 +16,7 @@ namespace corvana::testing {
 // The window that owns a page; counts the help requests it is passed.
 class Owner : public ui::Dialog {
 public:
-    Owner() : ui::Dialog(102) {}
+    Owner() : ui::Dialog(ui::testing::WindowLayout()) {}
     int helpRequests = 0;
 
 protected:

@@ -2,18 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FrameworkLayouts.h"
 #include "ui/Dialog.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace corvana::ui {
 namespace {
 
-// A page of the search/add/edit template that records what reached it.
+using namespace corvana::ui::testing;
+
+// A form page that records what reached it.
 class RecordingPage : public Dialog {
 public:
-    RecordingPage() : Dialog(139) {
-        On(1021, Event::TextChanged, [this](auto&) { ++numberChanges; });
-        On(1022, Event::Clicked, [this](auto&) { ++clicks; });
+    RecordingPage() : Dialog(FormLayout()) {
+        On(kNumberId, Event::TextChanged, [this](auto&) { ++numberChanges; });
+        On(kButtonId, Event::Clicked, [this](auto&) { ++clicks; });
     }
     int numberChanges = 0;
     int clicks = 0;
@@ -35,47 +38,47 @@ protected:
 TEST_F(Framework, EditsNotifyOnlyRealChanges) {
     RecordingPage page;
     page.Create(nullptr);
-    page.Item(1021).SetText(u"3");
-    page.Item(1021).SetText(u"3");
-    page.Item(1021).UserType(u"3");
+    page.Item(kNumberId).SetText(u"3");
+    page.Item(kNumberId).SetText(u"3");
+    page.Item(kNumberId).UserType(u"3");
     EXPECT_EQ(page.numberChanges, 1);
-    page.Item(1013).SetText(u"heading");  // labels never notify
-    page.Item(1022).UserClick();
+    page.Item(kHeadingId).SetText(u"heading");  // labels never notify
+    page.Item(kButtonId).UserClick();
     EXPECT_EQ(page.clicks, 1);
 
-    page.Item(1021).LimitText(2);
-    page.Item(1021).UserType(u"12345");
-    EXPECT_EQ(page.Item(1021).text(), u"12");
-    page.Item(1021).SetText(u"12345");  // the limit is the user's, not the program's
-    EXPECT_EQ(page.Item(1021).text(), u"12345");
+    page.Item(kNumberId).LimitText(2);
+    page.Item(kNumberId).UserType(u"12345");
+    EXPECT_EQ(page.Item(kNumberId).text(), u"12");
+    page.Item(kNumberId).SetText(u"12345");  // the limit is the user's, not the program's
+    EXPECT_EQ(page.Item(kNumberId).text(), u"12345");
 }
 
 TEST_F(Framework, UpDownReadsAndWritesItsBuddy) {
     RecordingPage page;
     page.Create(nullptr);
-    UpDown& spin = page.Spin(1020);
+    UpDown& spin = page.Spin(kSpinId);
     spin.SetRange(1, 5);
     EXPECT_FALSE(spin.Position());
     spin.SetPosition(9);
-    EXPECT_EQ(page.Item(1021).text(), u"5");
+    EXPECT_EQ(page.Item(kNumberId).text(), u"5");
     spin.UserStep(+1);
-    EXPECT_EQ(page.Item(1021).text(), u"5");
+    EXPECT_EQ(page.Item(kNumberId).text(), u"5");
     spin.UserStep(-1);
     EXPECT_EQ(spin.Position(), 4);
     for (std::u16string_view text : {u"", u"0", u"6", u"x", u"2a", u" 2"}) {
-        page.Item(1021).SetText(text);
+        page.Item(kNumberId).SetText(text);
         EXPECT_FALSE(spin.Position()) << std::string(text.begin(), text.end());
     }
     spin.Enable(false);
-    page.Item(1021).SetText(u"2");
+    page.Item(kNumberId).SetText(u"2");
     spin.UserStep(+1);
     EXPECT_EQ(spin.Position(), 2);
 }
 
 TEST_F(Framework, ListSelectionAndMarkFollowRowChanges) {
-    Dialog page(138);
+    Dialog page{ListLayout()};
     page.Create(nullptr);
-    ListView& list = page.List(1001);
+    ListView& list = page.List(kListId);
     for (int c = 0; c < 3; ++c)
         list.InsertColumn(c, u"h");
     for (int r = 0; r < 5; ++r)
@@ -112,10 +115,10 @@ TEST_F(Framework, ModalQuestionsAreAnsweredFromTheQueueInOrder) {
 }
 
 TEST_F(Framework, OwnDialogsRunModallyFromAQueuedUserAction) {
-    Dialog prompt(142);
+    Dialog prompt{PromptLayout()};
     host.QueueModal(
         [](Dialog& dialog) {
-            dialog.Item(1035).UserType(u"secret");
+            dialog.Item(kPasswordId).UserType(u"secret");
             dialog.Item(kIdOk).UserClick();
             return kIdCancel;  // ignored: the dialog ended itself
         },

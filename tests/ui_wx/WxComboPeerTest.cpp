@@ -8,9 +8,9 @@ namespace {
 using WxComboPeerTest = WxTest;
 
 TEST_F(WxComboPeerTest, ListKeepsTheModelOrderAndTypingChangesTheText) {
-    TestDialog dialog(157);
+    TestDialog dialog{ComboLayout()};
     dialog.Create(nullptr);
-    ComboBox& languages = dialog.Combo(1059);
+    ComboBox& languages = dialog.Combo(kComboId);
     for (const char16_t* name : {u"Nederlands", u"Deutsch", u"English"})
         languages.AddString(name);
     languages.SetText(u"Deutsch");

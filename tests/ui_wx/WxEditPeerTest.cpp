@@ -16,40 +16,40 @@ protected:
 
     wxTextCtrl* Edit(int id) { return static_cast<wxTextCtrl*>(WindowOf(page.Item(id))); }
 
-    TestDialog window{102};
-    TestDialog page{139};
+    TestDialog window{WindowLayout()};
+    TestDialog page{FormLayout()};
     int pageEnters = 0;
 };
 
 TEST_F(WxEditPeerTest, ProgramTextShowsWithoutComingBackAsTyping) {
     int changes = 0;
-    page.On(1004, Event::TextChanged, Counter(changes));
+    page.On(kNameId, Event::TextChanged, Counter(changes));
 
-    page.Item(1004).SetText(u"Gr\u00fc\u00dfe");
+    page.Item(kNameId).SetText(u"Gr\u00fc\u00dfe");
     Settle();
 
-    EXPECT_EQ(Edit(1004)->GetValue(), wxString::FromUTF8("Grüße"));
+    EXPECT_EQ(Edit(kNameId)->GetValue(), wxString::FromUTF8("Grüße"));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(page.Item(1004).text(), u"Gr\u00fc\u00dfe");
+    EXPECT_EQ(page.Item(kNameId).text(), u"Gr\u00fc\u00dfe");
 }
 
 TEST_F(WxEditPeerTest, EnterStartsALineInTheMultiLineEditAndGoesToThePageElsewhere) {
-    page.Item(1019).SetText(u"first\r\nsecond");
-    EXPECT_EQ(Edit(1019)->GetValue(), "first\nsecond");
+    page.Item(kNotesId).SetText(u"first\r\nsecond");
+    EXPECT_EQ(Edit(kNotesId)->GetValue(), "first\nsecond");
     ShowOnScreen(window);
 
-    ClickOn(page.Item(1019));
-    Edit(1019)->SetInsertionPointEnd();
+    ClickOn(page.Item(kNotesId));
+    Edit(kNotesId)->SetInsertionPointEnd();
     PressKey(WXK_RETURN);
     Type("x");
-    EXPECT_TRUE(WaitFor([&] { return page.Item(1019).text() == u"first\r\nsecond\r\nx"; }))
-        << Edit(1019)->GetValue();
+    EXPECT_TRUE(WaitFor([&] { return page.Item(kNotesId).text() == u"first\r\nsecond\r\nx"; }))
+        << Edit(kNotesId)->GetValue();
     EXPECT_EQ(pageEnters, 0);
 
-    ClickOn(page.Item(1004));
+    ClickOn(page.Item(kNameId));
     PressKey(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return pageEnters == 1; }));
-    EXPECT_EQ(page.Item(1004).text(), u"");
+    EXPECT_EQ(page.Item(kNameId).text(), u"");
 }
 
 }  // namespace

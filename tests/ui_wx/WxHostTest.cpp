@@ -12,8 +12,8 @@ namespace {
 using WxHostTest = WxTest;
 
 TEST_F(WxHostTest, PageOverTheTabControlTakesRealTypingAndClicks) {
-    TestDialog window(102);
-    TestDialog page(139);
+    TestDialog window{WindowLayout()};
+    TestDialog page{FormLayout()};
     window.Create(nullptr);
     page.Create(&window);
     page.Show(true);
@@ -23,44 +23,44 @@ TEST_F(WxHostTest, PageOverTheTabControlTakesRealTypingAndClicks) {
     const Rect placed = host.DialogToPixels(page, {10, 23, 399, 193});
     const wxRect pageRect = WxHost::WindowOf(page)->GetRect();
     EXPECT_EQ(pageRect, wxRect(placed.x, placed.y, placed.width, placed.height));
-    EXPECT_TRUE(WindowOf(window.Item(1000))->GetRect().Contains(pageRect));
+    EXPECT_TRUE(WindowOf(window.Item(kTabsId))->GetRect().Contains(pageRect));
 
     int changes = 0;
     int clicks = 0;
-    page.On(1004, Event::TextChanged, Counter(changes));
-    page.On(1022, Event::Clicked, Counter(clicks));
+    page.On(kNameId, Event::TextChanged, Counter(changes));
+    page.On(kButtonId, Event::Clicked, Counter(clicks));
 
-    ClickOn(page.Item(1004));
+    ClickOn(page.Item(kNameId));
     Type("Anna");
-    EXPECT_TRUE(WaitFor([&] { return page.Item(1004).text() == u"Anna"; }));
+    EXPECT_TRUE(WaitFor([&] { return page.Item(kNameId).text() == u"Anna"; }));
     EXPECT_EQ(changes, 4);
 
-    ClickOn(page.Item(1022));
+    ClickOn(page.Item(kButtonId));
     EXPECT_TRUE(WaitFor([&] { return clicks == 1; }));
 }
 
 TEST_F(WxHostTest, PageRebuiltFromItsOwnButtonKeepsWorking) {
-    TestDialog window(102);
-    TestDialog page(139);
+    TestDialog window{WindowLayout()};
+    TestDialog page{FormLayout()};
     window.Create(nullptr);
     int rebuilds = 0;
-    page.On(1022, Event::Clicked, [&](const Notification&) {
+    page.On(kButtonId, Event::Clicked, [&](const Notification&) {
         // The handler destroys the window whose button it serves, as a page rebuilt by its
         // owner does.
         page.Create(&window);
         page.Show(true);
-        page.Item(1004).SetText(u"rebuilt " + std::u16string(1, u'0' + ++rebuilds));
+        page.Item(kNameId).SetText(u"rebuilt " + std::u16string(1, u'0' + ++rebuilds));
     });
     page.Create(&window);
     page.Show(true);
     ShowOnScreen(window);
 
-    ClickOn(page.Item(1022));
+    ClickOn(page.Item(kButtonId));
     EXPECT_TRUE(WaitFor([&] { return rebuilds == 1; }));
     Settle();
-    ClickOn(page.Item(1022));
+    ClickOn(page.Item(kButtonId));
     EXPECT_TRUE(WaitFor([&] { return rebuilds == 2; }));
-    EXPECT_EQ(static_cast<wxTextCtrl*>(WindowOf(page.Item(1004)))->GetValue(), "rebuilt 2");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(WindowOf(page.Item(kNameId)))->GetValue(), "rebuilt 2");
 }
 
 struct KeyCase {
@@ -71,7 +71,7 @@ struct KeyCase {
 class WxModalTest : public WxTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(WxModalTest, ModalDialogRunsUntilAKeyEndsIt) {
-    TestDialog dialog(157);
+    TestDialog dialog{ComboLayout()};
     bool keyPressed = false;
     dialog.whenInitialised = [&] {
         dialog.SetTimer(1, 300);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{Buttons::Ok, Icon::None, wxOK | wxICON_NONE, wxID_OK, Answer::Ok}));
 
 TEST_F(WxHostTest, TimerTicksUntilItsOwnTickStopsIt) {
-    TestDialog dialog(100);
+    TestDialog dialog{IconLayout()};
     int ticks = 0;
     dialog.whenTimer = [&](int id) {
         if (++ticks == 3)

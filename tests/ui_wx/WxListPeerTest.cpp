@@ -34,7 +34,7 @@ protected:
         }
     }
 
-    ListView& list() { return page.List(1001); }
+    ListView& list() { return page.List(kListId); }
     wxListCtrl* widget() { return static_cast<wxListCtrl*>(WindowOf(list())); }
 
     std::vector<int> ModelSelection() {
@@ -52,8 +52,8 @@ protected:
                 button);
     }
 
-    TestDialog window{102};
-    TestDialog page{138};
+    TestDialog window{WindowLayout()};
+    TestDialog page{ListLayout()};
 };
 
 TEST_F(WxListPeerTest, HundredThousandRowsAreReadFromTheModel) {
@@ -90,8 +90,8 @@ TEST_F(WxListPeerTest, ClicksSelectRowsAndReachThePage) {
     list().SetRows(Rows(20));
     int doubleClicked = -1;
     int headingClicked = -1;
-    page.On(1001, Event::DoubleClick, [&](const Notification& n) { doubleClicked = n.index; });
-    page.On(1001, Event::ColumnClick, [&](const Notification& n) { headingClicked = n.index; });
+    page.On(kListId, Event::DoubleClick, [&](const Notification& n) { doubleClicked = n.index; });
+    page.On(kListId, Event::ColumnClick, [&](const Notification& n) { headingClicked = n.index; });
     ShowOnScreen(window);
 
     ClickRow(2);

@@ -7,16 +7,16 @@ namespace {
 using WxTabPeerTest = WxTest;
 
 TEST_F(WxTabPeerTest, ClickOnATabSelectsItAndProgramChoiceIsSilent) {
-    TestDialog window(102);
+    TestDialog window{WindowLayout()};
     window.Create(nullptr);
-    TabControl& tabs = window.Tabs(1000);
+    TabControl& tabs = window.Tabs(kTabsId);
     tabs.SetImages({134, 135, 133, 131, 132, 132}, 0);
     const char16_t* texts[] = {u"All", u"Filtered", u"Search", u"Edit", u"Display", u"Options"};
     for (int i = 0; i < 6; ++i)
         tabs.InsertItem(i, texts[i], i);
     int changes = 0;
     int chosen = -1;
-    window.On(1000, Event::TabChanged, [&](const Notification& n) {
+    window.On(kTabsId, Event::TabChanged, [&](const Notification& n) {
         ++changes;
         chosen = n.index;
     });

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+#include "support/FrameworkLayouts.h"
 #include "ui/Dialog.h"
 #include "ui/wx/WxControlPeer.h"
 #include "ui/wx/WxHost.h"

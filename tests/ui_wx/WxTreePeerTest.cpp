@@ -8,18 +8,18 @@ namespace {
 using WxTreePeerTest = WxTest;
 
 TEST_F(WxTreePeerTest, ClickOnACheckBoxTogglesThatItemOnly) {
-    TestDialog window(102);
-    TestDialog page(158);
+    TestDialog window{WindowLayout()};
+    TestDialog page{TreeLayout()};
     window.Create(nullptr);
     page.Create(&window);
     page.Show(true);
-    TreeView& tree = page.Tree(1062);
+    TreeView& tree = page.Tree(kTreeId);
     for (const char16_t* text : {u"First Name", u"Last Name", u"Company"})
         tree.InsertItem(text);
     tree.SetCheck(1, true);
     int toggled = -1;
     int toggles = 0;
-    page.On(1062, Event::CheckToggled, [&](const Notification& n) {
+    page.On(kTreeId, Event::CheckToggled, [&](const Notification& n) {
         toggled = n.index;
         ++toggles;
     });

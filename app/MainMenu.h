@@ -1,0 +1,35 @@
+#pragma once
+// The main window's menu bar: its commands and its template (MainMenu.cpp). The list page's
+// context menu and its commands are the list page's own (list/CViewTab.h).
+
+#include "ui/Template.h"
+
+namespace corvana::menu {
+
+inline constexpr int kMenuBarId = 137;
+
+inline constexpr int kExit = 32772;
+inline constexpr int kViewAll = 32773;
+inline constexpr int kViewFiltered = 32774;
+inline constexpr int kViewSearch = 32775;
+inline constexpr int kViewEdit = 32776;
+inline constexpr int kViewOptions = 32777;
+inline constexpr int kShowHelp = 32781;
+inline constexpr int kWebsite = 32782;
+inline constexpr int kAbout = 32783;
+inline constexpr int kLanguage = 32784;
+inline constexpr int kPrintAll = 32787;
+inline constexpr int kPrintFiltered = 32788;
+inline constexpr int kExportAllText = 32789;
+inline constexpr int kExportFilteredText = 32791;
+inline constexpr int kExportAllCsv = 32793;
+inline constexpr int kExportFilteredCsv = 32794;
+inline constexpr int kExportDatabase = 32796;
+inline constexpr int kImportCsv = 32798;
+inline constexpr int kImportDatabase = 32799;
+inline constexpr int kViewDisplay = 32800;
+
+// The bar with its English texts; the main window translates a copy.
+const ui::MenuTemplate& MenuBarTemplate();
+
+}  // namespace corvana::menu
