@@ -12,20 +12,14 @@
 namespace corvana::scenario {
 namespace {
 
-struct Name {
-    int page;  // the template the control belongs to; 0 for a menu command
-    std::u16string_view name;
-    int id;
-};
-
-std::vector<Name> BuildNames() {
+std::vector<ScriptName> BuildNames() {
     using List = CViewTab;
     using Editor = CSearchAddEditTab;
     constexpr int kList = List::kTemplateId;
     constexpr int kEditor = Editor::kTemplateId;
     constexpr int kDisplay = CDisplay::kTemplateId;
     constexpr int kOptions = COptions::kTemplateId;
-    std::vector<Name> names = {
+    std::vector<ScriptName> names = {
         {kList, u"List", List::kListId},
         {kList, u"AddEntry", List::kAddId},
         {kList, u"EditEntry", List::kEditId},
@@ -90,11 +84,6 @@ std::vector<Name> BuildNames() {
     return names;
 }
 
-const std::vector<Name>& Names() {
-    static const std::vector<Name> names = BuildNames();
-    return names;
-}
-
 std::optional<int> Digits(const std::u16string& word) {
     const std::string text = ToUtf8(word);
     try {
@@ -108,7 +97,7 @@ std::optional<int> Digits(const std::u16string& word) {
 }
 
 std::optional<int> Find(const std::u16string& word, int page) {
-    for (const Name& entry : Names()) {
+    for (const ScriptName& entry : ScriptNames()) {
         if (entry.page == page && entry.name == word)
             return entry.id;
     }
@@ -116,6 +105,11 @@ std::optional<int> Find(const std::u16string& word, int page) {
 }
 
 }  // namespace
+
+const std::vector<ScriptName>& ScriptNames() {
+    static const std::vector<ScriptName> names = BuildNames();
+    return names;
+}
 
 int ControlId(const std::u16string& word, int page) {
     if (const auto number = Digits(word))

@@ -4,8 +4,19 @@
 // a name always means the id the page uses.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace corvana::scenario {
+
+struct ScriptName {
+    int page;  // the template the control belongs to; 0 for a menu command
+    std::u16string_view name;
+    int id;
+};
+
+// Every name, built once from the pages' and menus' constants.
+const std::vector<ScriptName>& ScriptNames();
 
 // The control a script word names on the page built from template `page`: a number as written,
 // or a control name of that page. Throws std::invalid_argument for a name the page lacks.
