@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/Text.h"
 #include "services/OptionsFlags.h"
 #include "support/ServicesPageHome.h"
@@ -10,6 +12,9 @@ namespace corvana {
 namespace {
 
 using Page = COptions;
+// The password edits and their labels, enabled only with protection on.
+constexpr int kPasswordControls[] = {Page::kRepeatPasswordId, Page::kEnterPasswordId,
+                                     Page::kEnterPasswordLabelId, Page::kRepeatPasswordLabelId};
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -59,9 +64,19 @@ protected:
 };
 
 TEST_F(OptionsPage, CreationGivesTextsTooltipAndAWhitePage) {
-    const std::pair<int, int32_t> captions[] = {
-        {1037, 150}, {1036, 152}, {1030, 154}, {1060, 465}, {1032, 156}, {1026, 470}, {1033, 160},
-        {1034, 162}, {1035, 650}, {1031, 655}, {1038, 660}, {1039, 725}, {1040, 850}};
+    const std::pair<int, int32_t> captions[] = {{Page::kLocationGroupId, 150},
+                                                {Page::kPathLabelId, 152},
+                                                {Page::kBrowseId, 154},
+                                                {Page::kProgramFolderId, 465},
+                                                {Page::kSecurityGroupId, 156},
+                                                {Page::kProtectionId, 470},
+                                                {Page::kEnterPasswordLabelId, 160},
+                                                {Page::kRepeatPasswordLabelId, 162},
+                                                {Page::kStartupGroupId, 650},
+                                                {Page::kReloadSortingId, 655},
+                                                {Page::kReloadSearchId, 660},
+                                                {Page::kAutostartId, 725},
+                                                {Page::kReminderId, 850}};
     for (const auto& [id, text] : captions) {
         EXPECT_EQ(page.Item(id).text(), Text(text)) << id;
         EXPECT_NE(page.Item(id).text(), u"---") << id;
@@ -71,9 +86,17 @@ TEST_F(OptionsPage, CreationGivesTextsTooltipAndAWhitePage) {
     EXPECT_EQ(page.backColour(), ui::kWhite);
     for (const auto& control : page.controls()) {
         const int id = control->id();
-        const bool transparent = id == 1037 || id == 1032 || id == 1029 || id == 1036 ||
-                                 id == 1030 || id == 1026 || id == 1033 || id == 1034 ||
-                                 id == 1027 || id == 1028;
+        const std::set<int> transparentIds = {Page::kLocationGroupId,
+                                              Page::kSecurityGroupId,
+                                              Page::kPathId,
+                                              Page::kPathLabelId,
+                                              Page::kBrowseId,
+                                              Page::kProtectionId,
+                                              Page::kEnterPasswordLabelId,
+                                              Page::kRepeatPasswordLabelId,
+                                              Page::kRepeatPasswordId,
+                                              Page::kEnterPasswordId};
+        const bool transparent = transparentIds.count(id) > 0;
         EXPECT_EQ(control->transparentText(), transparent) << id;
         EXPECT_EQ(control->backColour(), ui::kWhite) << id;
     }
@@ -100,7 +123,7 @@ TEST_F(OptionsPage, ControlsShowTheStoredOptions) {
         SetSetting(u"Options", c.options);
         page.ApplyOptions();
         EXPECT_EQ(page.Item(Page::kProtectionId).checked(), c.protection) << c.name;
-        for (int id : {1027, 1028, 1033, 1034})
+        for (int id : kPasswordControls)
             EXPECT_EQ(page.Item(id).enabled(), c.protection) << c.name << " " << id;
         // The stored password is never put back into the edits; a label says one is set.
         EXPECT_EQ(page.Item(Page::kEnterPasswordId).text(), u"") << c.name;
@@ -138,11 +161,11 @@ TEST_F(OptionsPage, PathEditShowsTheRawPathAndTheMarkerChecksTheBox) {
 TEST_F(OptionsPage, TogglesEnableTheirControls) {
     Click(Page::kProtectionId);
     EXPECT_TRUE(page.Item(Page::kProtectionId).checked());
-    for (int id : {1027, 1028, 1033, 1034})
+    for (int id : kPasswordControls)
         EXPECT_TRUE(page.Item(id).enabled()) << id;
     page.SwitchProtectionOff();
     EXPECT_FALSE(page.Item(Page::kProtectionId).checked());
-    for (int id : {1027, 1028, 1033, 1034})
+    for (int id : kPasswordControls)
         EXPECT_FALSE(page.Item(id).enabled()) << id;
 
     Click(Page::kReminderId);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "app/MainMenu.h"
 #include "platform/Text.h"
 #include "services/OptionsFlags.h"
 #include "store/DatabaseCrypto.h"
@@ -110,7 +111,7 @@ TEST_F(HostileInput, ThroughCsvAndDatabaseImport) {
     auto window = Start();
     host.QueueOpen(U16(platform.home() / "in.csv"));
     host.QueueMessage(ui::Answer::Ok);
-    window->Command(32798);
+    window->Command(menu::kImportCsv);
     const size_t imported = Entries().size();
     EXPECT_GT(imported, 8u);
     for (const auto& entry : Entries()) {
@@ -121,7 +122,7 @@ TEST_F(HostileInput, ThroughCsvAndDatabaseImport) {
                                platform.home() / "copy.sqlite");
     host.QueueOpen(U16(platform.home() / "copy.sqlite"));
     host.QueueMessage(ui::Answer::Ok);
-    window->Command(32799);
+    window->Command(menu::kImportDatabase);
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2 * imported);
     for (size_t i = 0; i < imported; ++i) {
@@ -196,7 +197,7 @@ TEST_F(WrongPasswords, AreRefusedAndLeaveNothingBehind) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             host.QueueModal(
                 [&password](ui::Dialog& prompt) {
-                    prompt.Item(1035).UserType(password);
+                    prompt.Item(CPassword::kPasswordId).UserType(password);
                     prompt.Item(ui::kIdOk).UserClick();
                     return ui::kIdOk;
                 },

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "app/MainMenu.h"
 #include "platform/InstanceLock.h"
 #include "platform/Text.h"
 #include "services/OptionsFlags.h"
@@ -108,7 +109,7 @@ TEST_F(ProtectedStart, TheOlderStoredPasswordIsReplacedByAVerifier) {
     EXPECT_EQ(stored.find(PowerClass::Scramble(u"secret1", COptions::kPasswordKey)),
               std::u16string::npos);
     // The close encrypts with the password typed at the start.
-    window->Command(32772);  // File > Exit
+    window->Command(menu::kExit);
     EXPECT_EQ(DecryptDatabase(encryptedPath(), databasePath(), u"secret1"),
               DatabaseCryptoResult::Ok);
 }
@@ -147,7 +148,7 @@ TEST_F(ProtectedStart, TheCloseNeverWritesOverAnEncryptedBookThisRunDidNotOpen) 
               DatabaseCryptoResult::Ok);
     const std::string encrypted = testing::ReadBytes(ToFsPath(encryptedPath()));
     host.QueueMessage(ui::Answer::Ok);
-    window->Command(32772);  // File > Exit
+    window->Command(menu::kExit);
     EXPECT_EQ(testing::ReadBytes(ToFsPath(encryptedPath())), encrypted);
     EXPECT_EQ(Entries().size(), 1u);  // the plain book is kept, and the user was told
     EXPECT_NE(host.messages().back().text.find(encryptedPath()), std::u16string::npos);
@@ -166,7 +167,7 @@ TEST_F(ProtectedStart, ASecondProgramTellsAndEndsWithoutStarting) {
     EXPECT_EQ(host.messages().back().text, texts.GetText(974));
     EXPECT_EQ(testing::ReadBytes(ToFsPath(databasePath())), database);
     // Once the first has ended, the next start runs.
-    first->Command(32772);
+    first->Command(menu::kExit);
     first.reset();
     auto third = Start();
     EXPECT_FALSE(third->modalResult());

@@ -6,6 +6,7 @@
 
 #include "CrashSweep.h"
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "app/MainMenu.h"
 #include "platform/Text.h"
 #include "store/DatabaseCrypto.h"
 #include "store/DatabaseCryptoCost.h"
@@ -80,7 +81,7 @@ private:
         const size_t entries = store.CountRows(FromFsPath(Plain()), kAddressTable)
                                    ? static_cast<size_t>(store.m_rowCount)
                                    : 0;
-        window->Command(32772);  // File > Exit
+        window->Command(menu::kExit);
         window.reset();
         if (m_host.unusedAnswers() != 0)
             return "the next start asked other questions";

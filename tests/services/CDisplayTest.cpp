@@ -55,7 +55,9 @@ TEST_F(DisplayPage, CreationGivesTextsTooltipsAndAWhitePage) {
     }
 
     EXPECT_EQ(page.backColour(), ui::kWhite);
-    for (int id : {1059, 1060, 1062, 1064, 1065, 1039, 1066}) {
+    for (int id : {Page::kColumnsGroupId, Page::kMoreSettingsGroupId, Page::kColumnTreeId,
+                   Page::kSelectAllId, Page::kSelectNoneId, Page::kStartMaximizedId,
+                   Page::kKeepColumnWidthsId}) {
         EXPECT_TRUE(page.Item(id).transparentText()) << id;
         EXPECT_EQ(page.Item(id).backColour(), ui::kWhite) << id;
     }
