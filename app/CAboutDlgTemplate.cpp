@@ -7,19 +7,13 @@ namespace corvana {
 const ui::DialogTemplate& CAboutDlg::Template() {
     using K = ui::ControlKind;
     using ui::ControlAt;
-    static const ui::DialogTemplate layout{
-        kTemplateId,
-        u"About Tessalynx Corvana Peoplefile",
-        235,
-        55,
-        false,
-        false,
-        128,
+    static const ui::DialogTemplate layout = ui::WindowTemplate(
+        kTemplateId, u"About Tessalynx Corvana Peoplefile", 235, 55, 128,
         {ControlAt(kIconId, K::Icon, u"", {11, 14, 21, 20}),
          ControlAt(kNameId, K::Label, u"Tessalynx Corvana Peoplefile Version 7.00",
                    {42, 14, 186, 8}),
          ControlAt(kCopyrightId, K::Label, u"Copyright (C) Tessalynx", {42, 26, 186, 8}),
-         ControlAt(ui::kIdOk, K::DefaultButton, u"OK", {178, 36, 50, 14})}};
+         ControlAt(ui::kIdOk, K::DefaultButton, u"OK", {178, 36, 50, 14})});
     return layout;
 }
 

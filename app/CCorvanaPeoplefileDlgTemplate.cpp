@@ -5,11 +5,10 @@
 namespace corvana {
 
 const ui::DialogTemplate& CCorvanaPeoplefileDlg::Template() {
-    static const ui::DialogTemplate layout{
-        kTemplateId, u"Tessalynx Corvana Peoplefile 7",
-        422,         270,
-        false,       true,
-        128,         {ui::ControlAt(kTabsId, ui::ControlKind::TabControl, u"", {7, 7, 406, 256})}};
+    constexpr bool kMinMaxBoxes = true;
+    static const ui::DialogTemplate layout = ui::WindowTemplate(
+        kTemplateId, u"Tessalynx Corvana Peoplefile 7", 422, 270, 128,
+        {ui::ControlAt(kTabsId, ui::ControlKind::TabControl, u"", {7, 7, 406, 256})}, kMinMaxBoxes);
     return layout;
 }
 

@@ -9,14 +9,8 @@ const ui::DialogTemplate& COptions::Template() {
     using ui::ControlAt;
     constexpr uint32_t kWrap = ui::kMultiLine | ui::kTextAtTop;
     constexpr uint32_t kField = ui::kAutoHorizontalScroll | ui::kBorder;
-    static const ui::DialogTemplate layout{
-        kTemplateId,
-        u"",
-        399,
-        193,
-        true,
-        false,
-        0,
+    static const ui::DialogTemplate layout = ui::PageTemplate(
+        kTemplateId, 399, 193,
         {ControlAt(kLocationGroupId, K::GroupBox, u"Data Base Location", {7, 7, 385, 70}),
          ControlAt(kPathLabelId, K::Label, u"Path to the data base file.", {21, 21, 315, 10}),
          ControlAt(kPathId, K::Edit, u"", {21, 38, 274, 13}, kField),
@@ -43,7 +37,7 @@ const ui::DialogTemplate& COptions::Template() {
          ControlAt(kReloadSearchId, K::CheckBox, u"Re-load last search settings",
                    {209, 130, 167, 10}, kWrap),
          ControlAt(kAutostartId, K::CheckBox, u"Start program with Windows automatically",
-                   {209, 156, 167, 17}, kWrap)}};
+                   {209, 156, 167, 17}, kWrap)});
     return layout;
 }
 

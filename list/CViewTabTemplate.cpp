@@ -7,21 +7,15 @@ namespace corvana {
 const ui::DialogTemplate& CViewTab::Template() {
     using K = ui::ControlKind;
     using ui::ControlAt;
-    static const ui::DialogTemplate layout{
-        kTemplateId,
-        u"",
-        399,
-        237,
-        true,
-        false,
-        0,
-        {ControlAt(kListId, K::ListView, u"", {7, 7, 317, 223}, ui::kBorder),
-         ControlAt(kAddId, K::Button, u"&Add Entry", {327, 7, 70, 15}),
-         ControlAt(kEditId, K::Button, u"&Edit Entry", {327, 27, 70, 15}),
-         ControlAt(kRemoveId, K::Button, u"&Remove Entry", {327, 47, 70, 15}),
-         ControlAt(kCountId, K::Label, u"", {331, 78, 58, 64}),
-         ControlAt(kCopyId, K::Button, u"&Copy Entry", {327, 195, 70, 15}),
-         ControlAt(kPrintId, K::Button, u"&Print Addresses", {327, 215, 70, 15})}};
+    static const ui::DialogTemplate layout =
+        ui::PageTemplate(kTemplateId, 399, 237,
+                         {ControlAt(kListId, K::ListView, u"", {7, 7, 317, 223}, ui::kBorder),
+                          ControlAt(kAddId, K::Button, u"&Add Entry", {327, 7, 70, 15}),
+                          ControlAt(kEditId, K::Button, u"&Edit Entry", {327, 27, 70, 15}),
+                          ControlAt(kRemoveId, K::Button, u"&Remove Entry", {327, 47, 70, 15}),
+                          ControlAt(kCountId, K::Label, u"", {331, 78, 58, 64}),
+                          ControlAt(kCopyId, K::Button, u"&Copy Entry", {327, 195, 70, 15}),
+                          ControlAt(kPrintId, K::Button, u"&Print Addresses", {327, 215, 70, 15})});
     return layout;
 }
 

@@ -7,14 +7,8 @@ namespace corvana {
 const ui::DialogTemplate& CDisplay::Template() {
     using K = ui::ControlKind;
     using ui::ControlAt;
-    static const ui::DialogTemplate layout{
-        kTemplateId,
-        u"",
-        399,
-        193,
-        true,
-        false,
-        0,
+    static const ui::DialogTemplate layout = ui::PageTemplate(
+        kTemplateId, 399, 193,
         {ControlAt(kColumnsGroupId, K::GroupBox, u"Columns to be shown", {7, 7, 190, 179}),
          ControlAt(kColumnTreeId, K::TreeView, u"", {14, 20, 176, 140}, ui::kBorder),
          ControlAt(kSelectAllId, K::Button, u"Select &all", {14, 164, 84, 15}),
@@ -27,7 +21,7 @@ const ui::DialogTemplate& CDisplay::Template() {
          ControlAt(kColoursLabelId, K::Label, u"List colors:", {214, 62, 170, 9}),
          ControlAt(kPreviewId, K::Edit, u"", {214, 74, 170, 16}, ui::kCentred | ui::kBorder),
          ControlAt(kBackgroundId, K::Button, u"Background", {214, 98, 82, 15}),
-         ControlAt(kTextColourId, K::Button, u"&Font", {302, 98, 82, 15})}};
+         ControlAt(kTextColourId, K::Button, u"&Font", {302, 98, 82, 15})});
     return layout;
 }
 

@@ -10,7 +10,7 @@ const ui::DialogTemplate& CSearchAddEditTab::Template() {
         using K = ui::ControlKind;
         using ui::ControlAt;
         constexpr uint32_t kField = ui::kAutoHorizontalScroll | ui::kBorder;
-        ui::DialogTemplate page{kTemplateId, u"", 399, 193, true, false, 0, {}};
+        ui::DialogTemplate page = ui::PageTemplate(kTemplateId, 399, 193, {});
         auto& c = page.controls;
         const char16_t* labels[kTextFieldCount - 1] = {
             u"First Name:", u"Last Name:", u"Company:",          u"Address 1:", u"Address 2:",

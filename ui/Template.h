@@ -76,6 +76,18 @@ struct MenuTemplate {
 };
 
 // Builders that keep a template written as code short.
+// A page shown inside another window: no frame, caption or icon.
+inline DialogTemplate PageTemplate(int id, int width, int height,
+                                   std::vector<ControlTemplate> controls) {
+    return DialogTemplate{id, u"", width, height, true, false, 0, std::move(controls)};
+}
+// A window of its own with a caption and the window icon `icon`.
+inline DialogTemplate WindowTemplate(int id, std::u16string caption, int width, int height,
+                                     int icon, std::vector<ControlTemplate> controls,
+                                     bool minMaxBoxes = false) {
+    return DialogTemplate{id,    std::move(caption), width, height,
+                          false, minMaxBoxes,        icon,  std::move(controls)};
+}
 inline ControlTemplate ControlAt(int id, ControlKind kind, std::u16string text, Rect rect,
                                  uint32_t style = kNoStyle) {
     return ControlTemplate{id, kind, style, std::move(text), rect, 0};

@@ -32,15 +32,9 @@ std::string Narrow(const std::u16string& text) {
 }
 
 int Number(const Word& word) {
-    const std::string text = Narrow(word.text);
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used == text.size())
-            return value;
-    } catch (const std::exception&) {
-    }
-    throw ScriptError("not a number: " + text);
+    if (const auto value = ScriptNumber(word.text))
+        return *value;
+    throw ScriptError("not a number: " + Narrow(word.text));
 }
 
 void NeedWords(const std::vector<Word>& words, size_t count) {

@@ -84,7 +84,17 @@ std::vector<ScriptName> BuildNames() {
     return names;
 }
 
-std::optional<int> Digits(const std::u16string& word) {
+std::optional<int> Find(const std::u16string& word, int page) {
+    for (const ScriptName& entry : ScriptNames()) {
+        if (entry.page == page && entry.name == word)
+            return entry.id;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ScriptNumber(const std::u16string& word) {
     const std::string text = ToUtf8(word);
     try {
         size_t used = 0;
@@ -96,23 +106,13 @@ std::optional<int> Digits(const std::u16string& word) {
     return std::nullopt;
 }
 
-std::optional<int> Find(const std::u16string& word, int page) {
-    for (const ScriptName& entry : ScriptNames()) {
-        if (entry.page == page && entry.name == word)
-            return entry.id;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 const std::vector<ScriptName>& ScriptNames() {
     static const std::vector<ScriptName> names = BuildNames();
     return names;
 }
 
 int ControlId(const std::u16string& word, int page) {
-    if (const auto number = Digits(word))
+    if (const auto number = ScriptNumber(word))
         return *number;
     if (const auto id = Find(word, page))
         return *id;
@@ -121,7 +121,7 @@ int ControlId(const std::u16string& word, int page) {
 }
 
 int CommandId(const std::u16string& word) {
-    if (const auto number = Digits(word))
+    if (const auto number = ScriptNumber(word))
         return *number;
     if (const auto id = Find(word, 0))
         return *id;

@@ -3,6 +3,7 @@
 // ("click AddNew", "menu ExportAllCsv"). The names are read from the pages' own id constants, so
 // a name always means the id the page uses.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ struct ScriptName {
 
 // Every name, built once from the pages' and menus' constants.
 const std::vector<ScriptName>& ScriptNames();
+
+// The number a script word holds, all of it digits (with an optional sign); nothing otherwise.
+std::optional<int> ScriptNumber(const std::u16string& word);
 
 // The control a script word names on the page built from template `page`: a number as written,
 // or a control name of that page. Throws std::invalid_argument for a name the page lacks.

@@ -23,10 +23,9 @@ inline constexpr int kIconId = 1100;
 
 // A main window: a tab control whose page area takes the pages below.
 inline DialogTemplate WindowLayout() {
-    return {1,     u"Test window",
-            422,   270,
-            false, true,
-            128,   {ControlAt(kTabsId, ControlKind::TabControl, u"", {7, 7, 406, 256})}};
+    return WindowTemplate(1, u"Test window", 422, 270, 128,
+                          {ControlAt(kTabsId, ControlKind::TabControl, u"", {7, 7, 406, 256})},
+                          true);
 }
 
 // A page with a heading, edits, a spin with its buddy and a button.
@@ -34,94 +33,64 @@ inline DialogTemplate FormLayout() {
     constexpr uint32_t kField = kAutoHorizontalScroll | kBorder;
     ControlTemplate spin = ControlAt(kSpinId, ControlKind::UpDown, u"", {278, 170, 11, 12});
     spin.buddy = kNumberId;
-    return {2,
-            u"",
-            399,
-            193,
-            true,
-            false,
-            0,
-            {ControlAt(kHeadingId, ControlKind::Label, u"", {7, 7, 385, 11}),
-             ControlAt(kNameId, ControlKind::Edit, u"", {76, 22, 90, 13}, kField),
-             ControlAt(kNotesId, ControlKind::Edit, u"", {182, 106, 210, 40},
-                       kMultiLine | kVerticalScroll | kWantReturn | kBorder),
-             ControlAt(kNumberId, ControlKind::Edit, u"", {239, 170, 39, 12}, kBorder), spin,
-             ControlAt(kButtonId, ControlKind::Button, u"&Add", {302, 166, 90, 20})}};
+    return PageTemplate(
+        2, 399, 193,
+        {ControlAt(kHeadingId, ControlKind::Label, u"", {7, 7, 385, 11}),
+         ControlAt(kNameId, ControlKind::Edit, u"", {76, 22, 90, 13}, kField),
+         ControlAt(kNotesId, ControlKind::Edit, u"", {182, 106, 210, 40},
+                   kMultiLine | kVerticalScroll | kWantReturn | kBorder),
+         ControlAt(kNumberId, ControlKind::Edit, u"", {239, 170, 39, 12}, kBorder), spin,
+         ControlAt(kButtonId, ControlKind::Button, u"&Add", {302, 166, 90, 20})});
 }
 
 inline DialogTemplate ListLayout() {
-    return {3,    u"",
-            399,  237,
-            true, false,
-            0,    {ControlAt(kListId, ControlKind::ListView, u"", {7, 7, 317, 223}, kBorder)}};
+    return PageTemplate(
+        3, 399, 237, {ControlAt(kListId, ControlKind::ListView, u"", {7, 7, 317, 223}, kBorder)});
 }
 
 inline DialogTemplate TreeLayout() {
-    return {4,    u"",
-            399,  193,
-            true, false,
-            0,    {ControlAt(kTreeId, ControlKind::TreeView, u"", {14, 20, 176, 140}, kBorder)}};
+    return PageTemplate(
+        4, 399, 193, {ControlAt(kTreeId, ControlKind::TreeView, u"", {14, 20, 176, 140}, kBorder)});
 }
 
 // A plain check box and one whose long text wraps.
 inline DialogTemplate ChecksLayout() {
-    return {5,
-            u"",
-            399,
-            193,
-            true,
-            false,
-            0,
-            {ControlAt(kCheckId, ControlKind::CheckBox, u"Use &program folder", {21, 57, 274, 11}),
-             ControlAt(kWrappedCheckId, ControlKind::CheckBox,
-                       u"Remind to create a backup of address data after ... days:",
-                       {21, 98, 142, 25}, kMultiLine | kTextAtTop)}};
+    return PageTemplate(
+        5, 399, 193,
+        {ControlAt(kCheckId, ControlKind::CheckBox, u"Use &program folder", {21, 57, 274, 11}),
+         ControlAt(kWrappedCheckId, ControlKind::CheckBox,
+                   u"Remind to create a backup of address data after ... days:", {21, 98, 142, 25},
+                   kMultiLine | kTextAtTop)});
 }
 
 // A modal prompt with OK, Cancel and a password edit.
 inline DialogTemplate PromptLayout() {
-    return {
-        6,
-        u"Prompt",
-        186,
-        75,
-        false,
-        false,
-        128,
+    return WindowTemplate(
+        6, u"Prompt", 186, 75, 128,
         {ControlAt(kIdOk, ControlKind::DefaultButton, u"OK", {129, 54, 50, 14}),
          ControlAt(kIdCancel, ControlKind::Button, u"Cancel", {72, 54, 50, 14}),
          ControlAt(kPasswordId, ControlKind::Edit, u"", {7, 32, 172, 13},
                    kPassword | kAutoHorizontalScroll | kBorder),
-         ControlAt(kHeadingId, ControlKind::Label, u"Please enter:", {7, 7, 172, 17}, kMultiLine)}};
+         ControlAt(kHeadingId, ControlKind::Label, u"Please enter:", {7, 7, 172, 17}, kMultiLine)});
 }
 
 // A modal dialog with a sorted combo box.
 inline DialogTemplate ComboLayout() {
-    return {7,
-            u"Choice",
-            226,
-            81,
-            false,
-            false,
-            128,
-            {ControlAt(kIdOk, ControlKind::DefaultButton, u"OK", {169, 60, 50, 14}),
-             ControlAt(kHeadingId, ControlKind::GroupBox, u"Please select", {7, 7, 212, 45}),
-             ControlAt(kComboId, ControlKind::ComboBox, u"", {17, 24, 192, 100},
-                       kSortedList | kVerticalScroll)}};
+    return WindowTemplate(
+        7, u"Choice", 226, 81, 128,
+        {ControlAt(kIdOk, ControlKind::DefaultButton, u"OK", {169, 60, 50, 14}),
+         ControlAt(kHeadingId, ControlKind::GroupBox, u"Please select", {7, 7, 212, 45}),
+         ControlAt(kComboId, ControlKind::ComboBox, u"", {17, 24, 192, 100},
+                   kSortedList | kVerticalScroll)});
 }
 
 // A modal box with an icon, a text and OK.
 inline DialogTemplate IconLayout() {
-    return {8,
-            u"About",
-            235,
-            55,
-            false,
-            false,
-            128,
-            {ControlAt(kIconId, ControlKind::Icon, u"", {11, 14, 21, 20}),
-             ControlAt(kHeadingId, ControlKind::Label, u"Version 7.00", {42, 14, 186, 8}),
-             ControlAt(kIdOk, ControlKind::DefaultButton, u"OK", {178, 36, 50, 14})}};
+    return WindowTemplate(
+        8, u"About", 235, 55, 128,
+        {ControlAt(kIconId, ControlKind::Icon, u"", {11, 14, 21, 20}),
+         ControlAt(kHeadingId, ControlKind::Label, u"Version 7.00", {42, 14, 186, 8}),
+         ControlAt(kIdOk, ControlKind::DefaultButton, u"OK", {178, 36, 50, 14})});
 }
 
 }  // namespace corvana::ui::testing
