@@ -1,6 +1,5 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 
-#include "platform/FileError.h"
 #include "platform/FileSetAside.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
@@ -29,12 +28,11 @@ CCorvanaPeoplefileDlg::CCorvanaPeoplefileDlg() : ui::Dialog(102) {
 bool CCorvanaPeoplefileDlg::OnInitDialog() {
     try {
         return InitMainWindow();
-    } catch (const FileError& error) {
-        // A missing settings or translation file ends the start-up here, as with any window
-        // operation; without its files the program cannot go on.
-        ui::CurrentHost().ShowFileError(error);
+    } catch (...) {
+        // A start-up ended by a file error (the framework shows it) ends the program: without its
+        // settings and translation files it cannot go on.
         EndDialog(ui::kIdCancel);
-        return true;
+        throw;
     }
 }
 
@@ -300,8 +298,17 @@ void CCorvanaPeoplefileDlg::OnHelp() {
 void CCorvanaPeoplefileDlg::Exit(int result) {
     if (m_ended || !ConfirmPendingPasswords())
         return;
+    try {
+        ShutDown();
+    } catch (...) {
+        // A close that a file error ended (the framework shows it) leaves the window open and
+        // working, so that the user can close again once the cause is gone; only a close that
+        // did its work ends the program.
+        if (ShownList())
+            SetTimer(kPollTimer, kPollInterval);  // the list's requests are served again
+        throw;
+    }
     m_ended = true;
-    ShutDown();
     EndDialog(result);
 }
 

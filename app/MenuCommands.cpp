@@ -6,7 +6,6 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "list/Export.h"
 #include "list/Import.h"
-#include "platform/FileError.h"
 #include "services/CLanguage.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
@@ -95,80 +94,76 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
 }
 
 void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
-    try {
-        switch (commandId) {
-            case kExit:
-                Exit(ui::kIdOk);
-                break;
-            case kViewAll:
-            case kViewFiltered:
-            case kViewSearch:
-            case kViewEdit: {
-                SelectPage(commandId - kViewAll);
-                SwitchPage();
-                break;
-            }
-            case kViewDisplay:
-                SelectPage(kDisplayPage);
-                SwitchPage();
-                break;
-            case kViewOptions:
-                SelectPage(kOptionsPage);
-                SwitchPage();
-                break;
-            case kPrintAll:
-            case kPrintFiltered: {
-                const bool all = commandId == kPrintAll;
-                SelectPage(all ? kAllPage : kFilteredPage);
-                SwitchPage();
-                (all ? m_allList : m_filteredList).OnPrintAddresses();
-                break;
-            }
-            case kExportAllText:
-                OnExport(ExportKind::AllText);
-                break;
-            case kExportFilteredText:
-                OnExport(ExportKind::FilteredText);
-                break;
-            case kExportAllCsv:
-                OnExport(ExportKind::AllCsv);
-                break;
-            case kExportFilteredCsv:
-                OnExport(ExportKind::FilteredCsv);
-                break;
-            case kExportDatabase:
-                OnExport(ExportKind::DatabaseCopy);
-                break;
-            case kImportCsv:
-                OnImport(true);
-                break;
-            case kImportDatabase:
-                OnImport(false);
-                break;
-            case kLanguage:
-                OnLanguageSelection();
-                break;
-            case kShowHelp:
-                OnShowHelp();
-                break;
-            case kWebsite:
-                OnWebsite();
-                break;
-            case kAbout:
-                OnAbout();
-                break;
-            case kContextAdd:
-            case kContextEdit:
-            case kContextRemove:
-            case kContextCopy:
-            case kContextPrint:
-                ForwardToShownList(commandId);
-                break;
-            default:
-                break;
+    switch (commandId) {
+        case kExit:
+            Exit(ui::kIdOk);
+            break;
+        case kViewAll:
+        case kViewFiltered:
+        case kViewSearch:
+        case kViewEdit: {
+            SelectPage(commandId - kViewAll);
+            SwitchPage();
+            break;
         }
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
+        case kViewDisplay:
+            SelectPage(kDisplayPage);
+            SwitchPage();
+            break;
+        case kViewOptions:
+            SelectPage(kOptionsPage);
+            SwitchPage();
+            break;
+        case kPrintAll:
+        case kPrintFiltered: {
+            const bool all = commandId == kPrintAll;
+            SelectPage(all ? kAllPage : kFilteredPage);
+            SwitchPage();
+            (all ? m_allList : m_filteredList).OnPrintAddresses();
+            break;
+        }
+        case kExportAllText:
+            OnExport(ExportKind::AllText);
+            break;
+        case kExportFilteredText:
+            OnExport(ExportKind::FilteredText);
+            break;
+        case kExportAllCsv:
+            OnExport(ExportKind::AllCsv);
+            break;
+        case kExportFilteredCsv:
+            OnExport(ExportKind::FilteredCsv);
+            break;
+        case kExportDatabase:
+            OnExport(ExportKind::DatabaseCopy);
+            break;
+        case kImportCsv:
+            OnImport(true);
+            break;
+        case kImportDatabase:
+            OnImport(false);
+            break;
+        case kLanguage:
+            OnLanguageSelection();
+            break;
+        case kShowHelp:
+            OnShowHelp();
+            break;
+        case kWebsite:
+            OnWebsite();
+            break;
+        case kAbout:
+            OnAbout();
+            break;
+        case kContextAdd:
+        case kContextEdit:
+        case kContextRemove:
+        case kContextCopy:
+        case kContextPrint:
+            ForwardToShownList(commandId);
+            break;
+        default:
+            break;
     }
 }
 
