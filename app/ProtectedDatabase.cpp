@@ -3,6 +3,7 @@
 
 #include "app/BookOpening.h"
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "list/ColumnWidths.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileError.h"
 #include "platform/FileSetAside.h"
@@ -186,16 +187,11 @@ void CCorvanaPeoplefileDlg::StoreSettingsAtClose() {
         m_settings.WriteSetting(u"SearchTerm", m_searchPage.m_searchFilter);
     }
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kKeepColumnWidthsFlag)) {
-        for (CViewTab* list : {&m_allList, &m_filteredList}) {
-            for (int i = 0; i < kTextFieldCount; ++i) {
-                m_settings.m_lineList.push_back(PowerClass::IntToText(list->m_columnWidths.at(i)));
-            }
-            m_settings.WriteSetting(list == &m_allList ? u"ColumnWidth" : u"ColumnWidth2",
-                                    m_settings.Join(u";"));
-        }
+        m_settings.WriteSetting(u"ColumnWidth", ColumnWidthsText(m_allList.m_columnWidths));
+        m_settings.WriteSetting(u"ColumnWidth2", ColumnWidthsText(m_filteredList.m_columnWidths));
     } else {
-        m_settings.WriteSetting(u"ColumnWidth", u"---");
-        m_settings.WriteSetting(u"ColumnWidth2", u"---");
+        m_settings.WriteSetting(u"ColumnWidth", kColumnWidthsNotKept);
+        m_settings.WriteSetting(u"ColumnWidth2", kColumnWidthsNotKept);
     }
     m_settings.WriteSetting(u"Background Color", m_displayPage.m_backColor.ToText());
     m_settings.WriteSetting(u"Text Color", m_displayPage.m_textColor.ToText());
