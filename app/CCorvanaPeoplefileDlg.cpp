@@ -63,8 +63,10 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     TranslateMenuBar();
     PlaceDatabaseOnFirstStart();
     if (!m_started && OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
-        if (!ProtectedStart())
+        if (!ProtectionAtStart().OpenBook(DataFolder())) {
+            EndDialog(ui::kIdCancel);
             return true;
+        }
     }
     BuildTabs();
     BuildPages();
@@ -85,7 +87,8 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
 
 void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
     if (m_settings.ReadSetting(u"Path") != kUnsetMarker) {
-        FindLostProtection();
+        if (!m_started)
+            ProtectionAtStart().FindLostProtection(DataFolder());
         return;
     }
     const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
@@ -94,7 +97,7 @@ void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
     if (EntryExists(EncryptedFilePath(folder))) {
         // An encrypted address book is there already (settings made anew, or a new user folder):
         // it is opened with its password, never hidden behind a fresh template.
-        ProtectFoundEncryptedBook(folder);
+        ProtectionAtStart().ProtectFoundBook(folder);
     } else if (!m_settings.FileExists(target)) {
         m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator), target,
                               false);
@@ -107,6 +110,10 @@ void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
                                 PowerClass::IntToText(PowerClass::DayNumber(
                                     stamp.substr(0, 4), stamp.substr(4, 2), stamp.substr(6, 2))));
     }
+}
+
+ProtectedStart CCorvanaPeoplefileDlg::ProtectionAtStart() {
+    return ProtectedStart(m_settings, m_translation, m_passwordPrompt, m_optionsPage, *this);
 }
 
 void CCorvanaPeoplefileDlg::BuildTabs() {
