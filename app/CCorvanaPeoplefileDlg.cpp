@@ -246,37 +246,39 @@ void CCorvanaPeoplefileDlg::OnTimer(int id) {
 }
 
 void CCorvanaPeoplefileDlg::OnPollTimer() {
+    // Each request is taken before it is served: one that fails (a file error, shown by the
+    // framework) is not served again on every tick.
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
         if (!list->m_shown)
             continue;
         if (list->m_editRequested) {
+            list->m_editRequested = false;
             ui::ListView& rows = list->List(CViewTab::kListId);
             const int32_t id =
                 PowerClass::DigitsToInt(rows.ItemText(rows.selectionMark(), column::ID));
             m_editPage.ShowEntry(id);
             SelectPage(kEditPage);
-            list->m_editRequested = false;
             SwitchPage();
         }
         if (list->m_addRequested) {
-            SelectPage(kEditPage);
             list->m_addRequested = false;
+            SelectPage(kEditPage);
             SwitchPage();
             m_editPage.OnAddNew();
         }
         if (list->m_entriesChanged) {
-            m_editPage.CountEntries();
             list->m_entriesChanged = false;
+            m_editPage.CountEntries();
         }
     }
     if (m_searchPage.m_shown && m_searchPage.m_filterBuilt) {
-        SelectPage(kFilteredPage);
         m_searchPage.m_filterBuilt = false;
+        SelectPage(kFilteredPage);
         SwitchPage();
     }
     if (m_displayPage.m_shown) {
-        m_displayPage.LoadDisplaySettings();
         KillTimer(kPollTimer);
+        m_displayPage.LoadDisplaySettings();
     }
 }
 
