@@ -71,7 +71,8 @@ protected:
     void OnTimer(int id) override;
     void OnSize(int width, int height) override { LayoutPages(width, height); }
     void OnHelp() override;
-    // Enter, Escape and the close box end the program, always through ShutDown.
+    // Enter, Escape and the close box end the program, always through ShutDown. A ShutDown that
+    // a file error ends leaves the window open and working: the user can close again.
     void OnOK() override { Exit(ui::kIdCancel); }
     void OnCancel() override { Exit(ui::kIdCancel); }
     void OnClose() override { Exit(ui::kIdCancel); }
