@@ -1,6 +1,5 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 
-#include "platform/FileError.h"
 #include "platform/FileSetAside.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
@@ -26,12 +25,11 @@ CCorvanaPeoplefileDlg::CCorvanaPeoplefileDlg() : ui::Dialog(Template()) {
 bool CCorvanaPeoplefileDlg::OnInitDialog() {
     try {
         return InitMainWindow();
-    } catch (const FileError& error) {
-        // A missing settings or translation file ends the start-up here, as with any window
-        // operation; without its files the program cannot go on.
-        ui::CurrentHost().ShowFileError(error);
+    } catch (...) {
+        // A start-up ended by a file error (the framework shows it) ends the program: without its
+        // settings and translation files it cannot go on.
         EndDialog(ui::kIdCancel);
-        return true;
+        throw;
     }
 }
 
@@ -62,8 +60,10 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     TranslateMenuBar();
     PlaceDatabaseOnFirstStart();
     if (!m_started && OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
-        if (!ProtectedStart())
+        if (!ProtectionAtStart().OpenBook(DataFolder())) {
+            EndDialog(ui::kIdCancel);
             return true;
+        }
     }
     BuildTabs();
     BuildPages();
@@ -84,7 +84,8 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
 
 void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
     if (m_settings.ReadSetting(u"Path") != kUnsetMarker) {
-        FindLostProtection();
+        if (!m_started)
+            ProtectionAtStart().FindLostProtection(DataFolder());
         return;
     }
     const std::u16string appData = m_settings.ReadRegistryText(ShellFolders, u"AppData");
@@ -93,7 +94,7 @@ void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
     if (EntryExists(EncryptedFilePath(folder))) {
         // An encrypted address book is there already (settings made anew, or a new user folder):
         // it is opened with its password, never hidden behind a fresh template.
-        ProtectFoundEncryptedBook(folder);
+        ProtectionAtStart().ProtectFoundBook(folder);
     } else if (!m_settings.FileExists(target)) {
         m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator), target,
                               false);
@@ -106,6 +107,10 @@ void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
                                 PowerClass::IntToText(PowerClass::DayNumber(
                                     stamp.substr(0, 4), stamp.substr(4, 2), stamp.substr(6, 2))));
     }
+}
+
+ProtectedStart CCorvanaPeoplefileDlg::ProtectionAtStart() {
+    return ProtectedStart(m_settings, m_translation, m_passwordPrompt, m_optionsPage, *this);
 }
 
 void CCorvanaPeoplefileDlg::BuildTabs() {
@@ -240,37 +245,39 @@ void CCorvanaPeoplefileDlg::OnTimer(int id) {
 }
 
 void CCorvanaPeoplefileDlg::OnPollTimer() {
+    // Each request is taken before it is served: one that fails (a file error, shown by the
+    // framework) is not served again on every tick.
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
         if (!list->m_shown)
             continue;
         if (list->m_editRequested) {
+            list->m_editRequested = false;
             ui::ListView& rows = list->List(CViewTab::kListId);
             const int32_t id =
                 PowerClass::DigitsToInt(rows.ItemText(rows.selectionMark(), column::ID));
             m_editPage.ShowEntry(id);
             SelectPage(kEditPage);
-            list->m_editRequested = false;
             SwitchPage();
         }
         if (list->m_addRequested) {
-            SelectPage(kEditPage);
             list->m_addRequested = false;
+            SelectPage(kEditPage);
             SwitchPage();
             m_editPage.OnAddNew();
         }
         if (list->m_entriesChanged) {
-            m_editPage.CountEntries();
             list->m_entriesChanged = false;
+            m_editPage.CountEntries();
         }
     }
     if (m_searchPage.m_shown && m_searchPage.m_filterBuilt) {
-        SelectPage(kFilteredPage);
         m_searchPage.m_filterBuilt = false;
+        SelectPage(kFilteredPage);
         SwitchPage();
     }
     if (m_displayPage.m_shown) {
-        m_displayPage.LoadDisplaySettings();
         KillTimer(kPollTimer);
+        m_displayPage.LoadDisplaySettings();
     }
 }
 
@@ -299,8 +306,17 @@ void CCorvanaPeoplefileDlg::OnHelp() {
 void CCorvanaPeoplefileDlg::Exit(int result) {
     if (m_ended || !ConfirmPendingPasswords())
         return;
+    try {
+        ShutDown();
+    } catch (...) {
+        // A close that a file error ended (the framework shows it) leaves the window open and
+        // working, so that the user can close again once the cause is gone; only a close that
+        // did its work ends the program.
+        if (ShownList())
+            SetTimer(kPollTimer, kPollInterval);  // the list's requests are served again
+        throw;
+    }
     m_ended = true;
-    ShutDown();
     EndDialog(result);
 }
 

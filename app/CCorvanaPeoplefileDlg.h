@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/BookOpening.h"
 #include "app/COptions.h"
 #include "app/CPassword.h"
+#include "app/ProtectedStart.h"
 #include "list/CViewTab.h"
 #include "list/ExportKind.h"
 #include "platform/InstanceLock.h"
@@ -74,7 +74,8 @@ protected:
     void OnTimer(int id) override;
     void OnSize(int width, int height) override { LayoutPages(width, height); }
     void OnHelp() override;
-    // Enter, Escape and the close box end the program, always through ShutDown.
+    // Enter, Escape and the close box end the program, always through ShutDown. A ShutDown that
+    // a file error ends leaves the window open and working: the user can close again.
     void OnOK() override { Exit(ui::kIdCancel); }
     void OnCancel() override { Exit(ui::kIdCancel); }
     void OnClose() override { Exit(ui::kIdCancel); }
@@ -91,14 +92,8 @@ private:
     void RemoveAbandonedWrites();
     void ReportSettingsRepair();
     void PlaceDatabaseOnFirstStart();
-    // Protection off, but the data folder holds only the encrypted book (settings rebuilt or
-    // edited): switches protection on for it, so that it is opened rather than shown empty.
-    void FindLostProtection();
-    // Switches protection on for the encrypted book found in folder and tells the user.
-    void ProtectFoundEncryptedBook(const std::u16string& folder);
-    [[nodiscard]] bool ProtectedStart();
-    [[nodiscard]] bool StartNeverEncrypted(const std::u16string& plain);
-    void ReportFailedOpening(BookOpening result, const std::u16string& plain);
+    // The protected start (ProtectedStart.h) with this window's settings, texts and pages.
+    ProtectedStart ProtectionAtStart();
     void BuildTabs();
     void BuildPages();
     void SetUpLists();
@@ -124,7 +119,6 @@ private:
     // While the options page holds a new password pair that cannot be accepted, asks whether
     // to go back and correct it; false when the user goes back (the program does not close).
     [[nodiscard]] bool ConfirmPendingPasswords();
-    void ProtectedClose();
     void StoreSettingsAtClose();
 
     // Commands.

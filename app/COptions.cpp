@@ -111,36 +111,22 @@ std::u16string WithSeparator(std::u16string_view folder) {
     return result;
 }
 
-// A settings file that cannot be read or written ends the user's action with the file message.
-template <class Action>
-void ReportingFileErrors(Action action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
-    }
-}
-
 }  // namespace
 
 COptions::COptions() : ui::Page(Template()) {
     On(kProtectionId, ui::Event::Clicked, [this](auto&) { OnPasswordToggle(); });
     On(kReminderId, ui::Event::Clicked, [this](auto&) { OnReminderToggle(); });
-    On(kBrowseId, ui::Event::Clicked,
-       [this](auto&) { ReportingFileErrors([this] { OnBrowse(); }); });
-    On(kProgramFolderId, ui::Event::Clicked,
-       [this](auto&) { ReportingFileErrors([this] { OnUseProgramFolder(); }); });
+    On(kBrowseId, ui::Event::Clicked, [this](auto&) { OnBrowse(); });
+    On(kProgramFolderId, ui::Event::Clicked, [this](auto&) { OnUseProgramFolder(); });
     On(kAutostartId, ui::Event::Clicked, [this](auto&) { OnAutostartToggle(); });
 }
 
 bool COptions::OnInitDialog() {
     ApplyColours();
-    ReportingFileErrors([this] {
-        // The settings file first: a missing translation must not leave "Path" to be written
-        // into the program folder's template.
-        m_settings.LocateConfigFile();
-        m_translation.LoadTranslation();
-    });
+    // The settings file first: a missing translation must not leave "Path" to be written into
+    // the program folder's template.
+    m_settings.LocateConfigFile();
+    m_translation.LoadTranslation();
     Item(kBrowseId).SetTooltip(m_translation.GetText(kBrowseTooltipText));
     for (const int id : {kEnterPasswordId, kRepeatPasswordId})
         Item(id).SetTooltip(m_translation.GetText(kChangePasswordTooltipText));
@@ -443,10 +429,14 @@ void COptions::TakeTypedFolder() {
         const std::u16string next = DataFolder();
         const std::u16string value =
             typed == kProgramFolderMarker ? std::u16string(kProgramFolderMarker) : next;
-        ReportingFileErrors([&] {
+        try {
             moved = RelocateDatabase(current + std::u16string(kDatabaseName),
                                      next + std::u16string(kDatabaseName), value);
-        });
+        } catch (const FileError& error) {
+            // The page is being left: the failed move is reported and the page change goes on
+            // with the stored folder shown again.
+            ui::CurrentHost().ShowFileError(error);
+        }
         if (moved)
             Item(kPathId).SetText(value);
     }

@@ -1,6 +1,5 @@
 #include "app/CPassword.h"
 
-#include "platform/FileError.h"
 #include "ui/Host.h"
 
 namespace corvana {
@@ -15,13 +14,8 @@ CPassword::CPassword() : ui::Dialog(Template()) {}
 
 bool CPassword::OnInitDialog() {
     Item(kPasswordId).SetText(m_password);
-    try {
-        m_settings.LocateConfigFile();
-        m_translation.LoadTranslation();
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
-        return true;
-    }
+    m_settings.LocateConfigFile();
+    m_translation.LoadTranslation();
     Item(kPromptId).SetText(m_translation.GetText(kPromptText));
     Item(ui::kIdCancel).SetText(m_translation.GetText(kCancelText));
     return true;

@@ -7,7 +7,6 @@
 #include "app/MainMenu.h"
 #include "list/Export.h"
 #include "list/Import.h"
-#include "platform/FileError.h"
 #include "services/CLanguage.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
@@ -68,80 +67,76 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
 }
 
 void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
-    try {
-        switch (commandId) {
-            case menu::kExit:
-                Exit(ui::kIdOk);
-                break;
-            case menu::kViewAll:
-            case menu::kViewFiltered:
-            case menu::kViewSearch:
-            case menu::kViewEdit: {
-                SelectPage(commandId - menu::kViewAll);
-                SwitchPage();
-                break;
-            }
-            case menu::kViewDisplay:
-                SelectPage(kDisplayPage);
-                SwitchPage();
-                break;
-            case menu::kViewOptions:
-                SelectPage(kOptionsPage);
-                SwitchPage();
-                break;
-            case menu::kPrintAll:
-            case menu::kPrintFiltered: {
-                const bool all = commandId == menu::kPrintAll;
-                SelectPage(all ? kAllPage : kFilteredPage);
-                SwitchPage();
-                (all ? m_allList : m_filteredList).OnPrintAddresses();
-                break;
-            }
-            case menu::kExportAllText:
-                OnExport(ExportKind::AllText);
-                break;
-            case menu::kExportFilteredText:
-                OnExport(ExportKind::FilteredText);
-                break;
-            case menu::kExportAllCsv:
-                OnExport(ExportKind::AllCsv);
-                break;
-            case menu::kExportFilteredCsv:
-                OnExport(ExportKind::FilteredCsv);
-                break;
-            case menu::kExportDatabase:
-                OnExport(ExportKind::DatabaseCopy);
-                break;
-            case menu::kImportCsv:
-                OnImport(true);
-                break;
-            case menu::kImportDatabase:
-                OnImport(false);
-                break;
-            case menu::kLanguage:
-                OnLanguageSelection();
-                break;
-            case menu::kShowHelp:
-                OnShowHelp();
-                break;
-            case menu::kWebsite:
-                OnWebsite();
-                break;
-            case menu::kAbout:
-                OnAbout();
-                break;
-            case CViewTab::kAddCommand:
-            case CViewTab::kEditCommand:
-            case CViewTab::kRemoveCommand:
-            case CViewTab::kCopyCommand:
-            case CViewTab::kPrintCommand:
-                ForwardToShownList(commandId);
-                break;
-            default:
-                break;
+    switch (commandId) {
+        case menu::kExit:
+            Exit(ui::kIdOk);
+            break;
+        case menu::kViewAll:
+        case menu::kViewFiltered:
+        case menu::kViewSearch:
+        case menu::kViewEdit: {
+            SelectPage(commandId - menu::kViewAll);
+            SwitchPage();
+            break;
         }
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
+        case menu::kViewDisplay:
+            SelectPage(kDisplayPage);
+            SwitchPage();
+            break;
+        case menu::kViewOptions:
+            SelectPage(kOptionsPage);
+            SwitchPage();
+            break;
+        case menu::kPrintAll:
+        case menu::kPrintFiltered: {
+            const bool all = commandId == menu::kPrintAll;
+            SelectPage(all ? kAllPage : kFilteredPage);
+            SwitchPage();
+            (all ? m_allList : m_filteredList).OnPrintAddresses();
+            break;
+        }
+        case menu::kExportAllText:
+            OnExport(ExportKind::AllText);
+            break;
+        case menu::kExportFilteredText:
+            OnExport(ExportKind::FilteredText);
+            break;
+        case menu::kExportAllCsv:
+            OnExport(ExportKind::AllCsv);
+            break;
+        case menu::kExportFilteredCsv:
+            OnExport(ExportKind::FilteredCsv);
+            break;
+        case menu::kExportDatabase:
+            OnExport(ExportKind::DatabaseCopy);
+            break;
+        case menu::kImportCsv:
+            OnImport(true);
+            break;
+        case menu::kImportDatabase:
+            OnImport(false);
+            break;
+        case menu::kLanguage:
+            OnLanguageSelection();
+            break;
+        case menu::kShowHelp:
+            OnShowHelp();
+            break;
+        case menu::kWebsite:
+            OnWebsite();
+            break;
+        case menu::kAbout:
+            OnAbout();
+            break;
+        case CViewTab::kAddCommand:
+        case CViewTab::kEditCommand:
+        case CViewTab::kRemoveCommand:
+        case CViewTab::kCopyCommand:
+        case CViewTab::kPrintCommand:
+            ForwardToShownList(commandId);
+            break;
+        default:
+            break;
     }
 }
 

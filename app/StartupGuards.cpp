@@ -1,7 +1,7 @@
 // The start-up steps that keep the address book safe before anything else runs: one instance
-// per user, a settings file that can be read, no temporaries of a killed run, and an encrypted
-// book found at the first placement.
+// per user, a settings file that can be read, and no temporaries of a killed run.
 
+#include "app/BookOpening.h"
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "platform/FileError.h"
 #include "platform/FileSetAside.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kSettingsRebuiltText = 964;
 constexpr int32_t kSettingsUnusableText = 965;
-constexpr int32_t kEncryptedBookFoundText = 973;
 constexpr int32_t kAlreadyRunningText = 974;
 
 // The user's folder of this product (made when missing), where the instance lock and the write
@@ -85,22 +84,6 @@ void CCorvanaPeoplefileDlg::ReportSettingsRepair() {
         case PowerClass::SettingsRepair::None:
             break;
     }
-}
-
-void CCorvanaPeoplefileDlg::FindLostProtection() {
-    if (m_started || OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag))
-        return;
-    const std::u16string folder = DataFolder();
-    if (EntryExists(EncryptedFilePath(folder)) && !EntryExists(DatabaseFilePath(folder)))
-        ProtectFoundEncryptedBook(folder);
-}
-
-void CCorvanaPeoplefileDlg::ProtectFoundEncryptedBook(const std::u16string& folder) {
-    std::u16string options = m_settings.ReadSetting(u"Options");
-    SetOption(options, kPasswordProtectionFlag, true);
-    m_settings.WriteSetting(u"Options", options);
-    ShowMessageText(m_translation, WithPath(m_translation.GetText(kEncryptedBookFoundText), folder),
-                    ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 }  // namespace corvana

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "list/ColumnWidths.h"
 #include "list/EntryLines.h"
 #include "services/Messages.h"
 #include "store/SQLite3PowerClass.h"
@@ -24,7 +25,6 @@ constexpr int32_t kNothingToCopyText = 525;
 constexpr int32_t kAllCountText = 560;
 constexpr int32_t kFilteredCountText = 565;
 constexpr int32_t kNotRemovedText = 922;
-constexpr std::u16string_view kUnset = u"---";
 constexpr std::u16string_view kFallbackSort = u"LastName";
 
 // A sort column must be a plain column name: anything else read back from the settings file
@@ -92,7 +92,7 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
     if (kept) {
         m_columnWidths = kept->columnWidths;
     } else {
-        ReadColumnWidths(widthKey);
+        m_columnWidths = ParseColumnWidths(m_settings.ReadSetting(widthKey));
     }
 
     // The columns show the widths at once, so that leaving the page before its first fill keeps
@@ -153,22 +153,11 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
 }
 
-void CViewTab::ReadColumnWidths(std::u16string_view widthKey) {
-    m_columnWidths.assign(kDefaultWidths.begin(), kDefaultWidths.end());
-    const std::u16string widths = m_settings.ReadSetting(widthKey);
-    if (widths == kUnset)
-        return;
-    // A value with fewer than fifteen numbers keeps the default for the missing ones.
-    m_settings.Split(widths, u";");
-    const size_t stored = std::min<size_t>(m_settings.m_splitList.size(), kTextFieldCount);
-    for (size_t i = 0; i < stored; ++i)
-        m_columnWidths[i] = PowerClass::DigitsToInt(m_settings.m_splitList[i]);
-}
-
 void CViewTab::ApplyColumnWidths() {
     if (m_columnWidths.size() < kTextFieldCount) {
-        m_columnWidths.insert(m_columnWidths.end(), kDefaultWidths.begin() + m_columnWidths.size(),
-                              kDefaultWidths.end());
+        m_columnWidths.insert(m_columnWidths.end(),
+                              kDefaultColumnWidths.begin() + m_columnWidths.size(),
+                              kDefaultColumnWidths.end());
     }
     const std::u16string shown = m_settings.ReadSetting(u"DisplaySettings");
     for (int i = 0; i < kTextFieldCount; ++i) {

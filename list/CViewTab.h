@@ -38,8 +38,6 @@ public:
     static constexpr int kCopyCommand = 32804;
     static constexpr int kPrintCommand = 32806;
     // Widths of columns 0..14 when none are kept.
-    static constexpr std::array<int32_t, kTextFieldCount> kDefaultWidths = {
-        80, 80, 80, 80, 100, 80, 40, 100, 80, 80, 80, 80, 80, 80, 150};
 
     CViewTab();
 
@@ -94,7 +92,6 @@ protected:
 private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
-    void ReadColumnWidths(std::u16string_view widthKey);
     void ApplyColumnWidths();
     // Removes the entries one after the other, each time giving the last entry the removed
     // one's number, all in one transaction: a crash or a failed statement leaves all of them or

@@ -114,15 +114,10 @@ void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_vie
             ui::Answer::Yes) {
         return;
     }
-    try {
-        if (kind == ExportKind::DatabaseCopy) {
-            CopyDatabase(dataFolder, *path);
-        } else {
-            WriteExport(*path, bytes);
-        }
-    } catch (const FileError& error) {
-        host.ShowFileError(error);
-        return;
+    if (kind == ExportKind::DatabaseCopy) {
+        CopyDatabase(dataFolder, *path);
+    } else {
+        WriteExport(*path, bytes);
     }
     ShowMessage(translation, kExportDoneText);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/FileError.h"
 #include "services/OptionsFlags.h"
 #include "ui/Host.h"
 
@@ -46,14 +45,11 @@ CDisplay::CDisplay() : ui::Page(Template()) {
 
 bool CDisplay::OnInitDialog() {
     ApplyColours();
-    try {
-        m_settings.LocateConfigFile();
-        m_translation.LoadTranslation();
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
-    }
-    // Without a translation the texts read "---", but the fifteen column items must exist:
-    // saving an empty tree would hide every column.
+    // The fifteen column items exist before anything is read: saving an empty tree would hide
+    // every column, and a missing translation (the framework reports it) leaves them as "---".
+    ApplyTexts();
+    m_settings.LocateConfigFile();
+    m_translation.LoadTranslation();
     ApplyTooltips();
     ApplyTexts();
     return true;

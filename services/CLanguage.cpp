@@ -1,8 +1,6 @@
 #include "services/CLanguage.h"
 
-#include "platform/FileError.h"
 #include "services/TextFile.h"
-#include "ui/Host.h"
 
 namespace corvana {
 namespace {
@@ -35,12 +33,7 @@ std::optional<std::u16string> CLanguage::ChooseLanguage(std::u16string_view curr
 bool CLanguage::OnInitDialog() {
     Item(kGroupId).SetText(m_caption);
     m_languageList.clear();
-    try {
-        ReadLanguages();
-    } catch (const FileError& error) {
-        ui::CurrentHost().ShowFileError(error);
-        return true;
-    }
+    ReadLanguages();
     m_selectedName = kSystemDefaultName;
     for (const auto& language : m_languageList) {
         if (language.code == m_languageCode)

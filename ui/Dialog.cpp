@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ui/EventBoundary.h"
 #include "ui/Host.h"
 
 namespace corvana::ui {
@@ -53,7 +54,7 @@ void Dialog::Create(Dialog* parent) {
     BuildControls();
     m_created = true;
     CurrentHost().Attach(*this);
-    OnInitDialog();
+    DeliverEvent([this] { OnInitDialog(); });
 }
 
 void Dialog::DestroyWindow() {
@@ -71,6 +72,7 @@ void Dialog::DestroyWindow() {
 }
 
 int Dialog::DoModal(Dialog* parent) {
+    const OutermostEventLevel ownLevel;
     Create(parent);
     m_modal = true;
     int result = m_modalResult ? *m_modalResult : CurrentHost().RunModal(*this);
@@ -146,6 +148,10 @@ void Dialog::On(int id, Event event, Handler handler) {
 }
 
 void Dialog::Notify(const Notification& notification) {
+    DeliverEvent([&] { Dispatch(notification); });
+}
+
+void Dialog::Dispatch(const Notification& notification) {
     auto [first, last] = m_handlers.equal_range({notification.id, notification.event});
     if (first == last && notification.event == Event::Clicked) {
         if (notification.id == kIdOk)
@@ -160,6 +166,38 @@ void Dialog::Notify(const Notification& notification) {
         handlers.push_back(it->second);
     for (auto& handler : handlers)
         handler(notification);
+}
+
+void Dialog::Command(int commandId) {
+    DeliverEvent([&] { OnCommand(commandId); });
+}
+
+void Dialog::Timer(int id) {
+    DeliverEvent([&] { OnTimer(id); });
+}
+
+void Dialog::RequestClose() {
+    DeliverEvent([&] { OnClose(); });
+}
+
+void Dialog::PressEnter() {
+    DeliverEvent([&] { OnOK(); });
+}
+
+void Dialog::PressEscape() {
+    DeliverEvent([&] { OnCancel(); });
+}
+
+void Dialog::PressHelp() {
+    DeliverEvent([&] { OnHelp(); });
+}
+
+void Dialog::Resize(int width, int height) {
+    DeliverEvent([&] { OnSize(width, height); });
+}
+
+void Dialog::UserContextMenu(int x, int y) {
+    DeliverEvent([&] { OnContextMenu(x, y); });
 }
 
 void Dialog::AttachPeer(std::unique_ptr<DialogPeer> peer) {

@@ -80,16 +80,17 @@ public:
     void KillTimer(int id);
     const std::map<int, int>& timers() const { return m_timers; }
 
-    // Entry points of the backends: what the user or the system does.
+    // Entry points of the backends: what the user or the system does. Each runs through the
+    // framework's event boundary (ui/EventBoundary.h): a file error that ends it is shown there.
     void Notify(const Notification& notification);
-    void Command(int commandId) { OnCommand(commandId); }
-    void Timer(int id) { OnTimer(id); }
-    void RequestClose() { OnClose(); }
-    void PressEnter() { OnOK(); }
-    void PressEscape() { OnCancel(); }
-    void PressHelp() { OnHelp(); }
-    void Resize(int width, int height) { OnSize(width, height); }
-    void UserContextMenu(int x, int y) { OnContextMenu(x, y); }
+    void Command(int commandId);
+    void Timer(int id);
+    void RequestClose();
+    void PressEnter();
+    void PressEscape();
+    void PressHelp();
+    void Resize(int width, int height);
+    void UserContextMenu(int x, int y);
 
     void AttachPeer(std::unique_ptr<DialogPeer> peer);
     DialogPeer* peer() const { return m_peer.get(); }
@@ -117,6 +118,7 @@ private:
         return dynamic_cast<T&>(Item(id));
     }
     void BuildControls();
+    void Dispatch(const Notification& notification);
     void Changed(DialogAspect aspect);
 
     DialogTemplate m_template;

@@ -382,6 +382,14 @@ bool ScenarioRunner::ExecuteFileCommand(const std::string& command,
         std::filesystem::create_directories(ToFsPath(words[1].text));
         return true;
     }
+    if (command == "rmdir") {
+        // rmdir PATH: an empty folder goes (one made where a file was expected).
+        NeedWords(words, 2);
+        std::error_code error;
+        if (!std::filesystem::remove(ToFsPath(words[1].text), error) || error)
+            throw ScriptError("cannot remove the folder");
+        return true;
+    }
     if (command == "symlink") {
         // symlink TARGET LINK
         NeedWords(words, 3);
