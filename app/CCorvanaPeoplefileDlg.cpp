@@ -306,12 +306,19 @@ void CCorvanaPeoplefileDlg::OnHelp() {
 void CCorvanaPeoplefileDlg::Exit(int result) {
     if (m_ended || !ConfirmPendingPasswords())
         return;
+    m_bookClosed = false;
     try {
         ShutDown();
     } catch (...) {
-        // A close that a file error ended (the framework shows it) leaves the window open and
-        // working, so that the user can close again once the cause is gone; only a close that
-        // did its work ends the program.
+        // The framework shows the file error. Once the book is closed, only this run's
+        // arrangement could not be written: the program ends all the same, since the user could
+        // do nothing about it but close again. A close that failed before that leaves the
+        // window open and working, so that the user can close again once the cause is gone.
+        if (m_bookClosed) {
+            m_ended = true;
+            EndDialog(result);
+            throw;
+        }
         if (ShownList())
             SetTimer(kPollTimer, kPollInterval);  // the list's requests are served again
         throw;

@@ -134,6 +134,9 @@ private:
     std::unique_ptr<InstanceLock> m_instanceLock;
     bool m_started = false;  // the first InitMainWindow has run to its end
     bool m_ended = false;
+    // Set by ShutDown once the book is dealt with (encrypted again, or not protected): a close
+    // that fails after that only loses this run's arrangement, and still ends the program.
+    bool m_bookClosed = false;
 };
 
 }  // namespace corvana

@@ -15,6 +15,7 @@ void CCorvanaPeoplefileDlg::ShutDown() {
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
         EncryptBookAtClose(DataFolder(), m_optionsPage, m_translation);
     }
+    m_bookClosed = true;
     StoreSettingsAtClose();
 }
 

@@ -382,6 +382,16 @@ bool ScenarioRunner::ExecuteFileCommand(const std::string& command,
         std::filesystem::create_directories(ToFsPath(words[1].text));
         return true;
     }
+    if (command == "writebudget") {
+        // writebudget BYTES|none: every file write fails once BYTES more bytes were written.
+        NeedWords(words, 2);
+        if (words[1].text == u"none") {
+            CurrentPlatform().SetWriteBudget(std::nullopt);
+        } else {
+            CurrentPlatform().SetWriteBudget(static_cast<uint64_t>(Number(words[1])));
+        }
+        return true;
+    }
     if (command == "rmdir") {
         // rmdir PATH: an empty folder goes (one made where a file was expected).
         NeedWords(words, 2);
