@@ -96,8 +96,9 @@ void CCorvanaPeoplefileDlg::PlaceDatabaseOnFirstStart() {
         // it is opened with its password, never hidden behind a fresh template.
         ProtectionAtStart().ProtectFoundBook(folder);
     } else if (!m_settings.FileExists(target)) {
-        m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator), target,
-                              false);
+        // A book that could not be placed is missing, which the list reports when it reads it.
+        (void)m_settings.CopyFileTo(DatabaseFilePath(m_settings.ProgramFolder() + kPathSeparator),
+                                    target, false);
     }
     m_settings.WriteSetting(u"Path", folder);
     // A new address book has nothing to back up yet: the reminder interval starts today.

@@ -406,11 +406,9 @@ bool COptions::RelocateDatabase(const std::u16string& source, const std::u16stri
 }
 
 bool COptions::CopyDatabase(const std::u16string& source, const std::u16string& target) {
-    const bool hadTarget = m_settings.FileExists(target);
-    m_settings.CopyFileTo(source, target, false);
     // A database that could not be brought to the new folder must not be left behind by
-    // pointing "Path" at a folder without it.
-    if (hadTarget || !m_settings.FileExists(source) || m_settings.FileExists(target))
+    // pointing "Path" at a folder without it, nor at the other book the user chose to replace.
+    if (!m_settings.FileExists(source) || m_settings.CopyFileTo(source, target, false))
         return true;
     ui::CurrentHost().ShowFileError(FileError(FileError::Kind::WriteFailed, target));
     return false;

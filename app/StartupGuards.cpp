@@ -30,7 +30,7 @@ std::u16string PerUserProgramFolder(const PowerClass& templateSettings) {
         company + kPathSeparator + templateSettings.ReadSetting(u"Product ID");
     for (const std::u16string& folder : {company, product}) {
         if (!platform.PathExists(folder))
-            platform.CreateFolder(folder);
+            (void)platform.CreateFolder(folder);  // a missing folder fails the writes below it
     }
     return product;
 }

@@ -18,7 +18,6 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "store/AddressRecord.h"
-#include "store/LikeFunction.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace {

@@ -89,10 +89,10 @@ void CheckTable(const Lines& lines, std::u16string_view language, uint8_t probe)
 
     CTranslation translation;
     translation.LoadTranslation();
-    FUZZ_EXPECT(translation.m_table.size() == expected.size(), "wrong number of entries");
+    FUZZ_EXPECT(translation.table().size() == expected.size(), "wrong number of entries");
     for (size_t i = 0; i < expected.size(); ++i) {
-        FUZZ_EXPECT(translation.m_table[i].id == expected[i].id, "wrong entry number");
-        FUZZ_EXPECT(translation.m_table[i].text == expected[i].text, "wrong entry text");
+        FUZZ_EXPECT(translation.table()[i].id == expected[i].id, "wrong entry number");
+        FUZZ_EXPECT(translation.table()[i].text == expected[i].text, "wrong entry text");
         FUZZ_EXPECT(translation.GetText(expected[i].id) == ModelText(expected, expected[i].id),
                     "GetText found another entry");
     }

@@ -81,8 +81,8 @@ bool CViewTab::OnInitDialog() {
 void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKey,
                      const Arrangement* kept) {
     ui::ListView& list = Rows();
-    for (int i = 0; i < kColumnCount; ++i)
-        list.DeleteColumn(0);
+    while (list.DeleteColumn(0)) {
+    }
     list.DeleteAllItems();
     for (int i = 0; i < kTextFieldCount; ++i) {
         list.InsertColumn(i, m_translation.GetText(kFirstHeadingText + 2 * i));

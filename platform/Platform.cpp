@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -122,48 +120,6 @@ bool Platform::CopyFile(std::u16string_view source, std::u16string_view target) 
 
 bool Platform::DeleteFile(std::u16string_view path) const {
     return ::unlink(ToUtf8(path).c_str()) == 0;
-}
-
-bool Platform::MoveToTrash(std::u16string_view path) {
-    std::error_code error;
-    const auto source = std::filesystem::absolute(ToFsPath(path), error);
-    if (error)
-        return false;
-    const auto trash = m_settings.dataHome / "Trash";
-    std::filesystem::create_directories(trash / "files", error);
-    std::filesystem::create_directories(trash / "info", error);
-    std::string name = source.filename().string();
-    std::string unique = name;
-    for (int n = 2; std::filesystem::exists(trash / "files" / unique) ||
-                    std::filesystem::exists(trash / "info" / (unique + ".trashinfo"));
-         ++n) {
-        unique = name + "." + std::to_string(n);
-    }
-    std::string encoded;
-    for (unsigned char c : source.string()) {
-        if (std::isalnum(c) ||
-            std::string_view("/-_.~").find(static_cast<char>(c)) != std::string_view::npos) {
-            encoded += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            encoded += hex;
-        }
-    }
-    const LocalTime now = Platform::Now();
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:00", now.year, now.month, now.day,
-                  now.hour, now.minute);
-    const std::string info = "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
-    const auto infoPath = FromFsPath(trash / "info" / (unique + ".trashinfo"));
-    if (!WriteFileAtomically(infoPath, info))
-        return false;
-    std::filesystem::rename(source, trash / "files" / unique, error);
-    if (error) {
-        (void)DeleteFile(infoPath);
-        return false;
-    }
-    return true;
 }
 
 std::optional<uint64_t> Platform::FileSize(std::u16string_view path) const {

@@ -58,8 +58,9 @@ public:
 
     // Registry-style values. Most live in a small per-user file; a few keys are mapped onto the
     // desktop (see Registry.cpp). Keys compare without regard to ASCII case.
-    std::optional<RegistryValue> ReadRegistry(RegistryHive hive, std::u16string_view key,
-                                              std::u16string_view name);
+    [[nodiscard]] std::optional<RegistryValue> ReadRegistry(RegistryHive hive,
+                                                            std::u16string_view key,
+                                                            std::u16string_view name);
     // Stores text as 8-bit text (NarrowCp1252, read back with WidenCp1252).
     void WriteRegistryText(RegistryHive hive, std::u16string_view key, std::u16string_view name,
                            std::u16string_view text);
@@ -71,21 +72,19 @@ public:
     std::u16string ProgramFilePath() const;
 
     // Files. Paths are UTF-16 here and UTF-8 on the file system.
-    bool PathExists(std::u16string_view path) const;
-    bool IsFolder(std::u16string_view path) const;
+    [[nodiscard]] bool PathExists(std::u16string_view path) const;
+    [[nodiscard]] bool IsFolder(std::u16string_view path) const;
     // A regular file itself: false for a folder, a symbolic link (wherever it points) or nothing.
-    bool IsRegularFile(std::u16string_view path) const;
-    bool CreateFolder(std::u16string_view path) const;
+    [[nodiscard]] bool IsRegularFile(std::u16string_view path) const;
+    [[nodiscard]] bool CreateFolder(std::u16string_view path) const;
     // Copies one file; target is the full target path. Creates missing folders of the target.
     // Replaces the target atomically. False when nothing was copied.
-    bool CopyFile(std::u16string_view source, std::u16string_view target);
-    bool DeleteFile(std::u16string_view path) const;
-    // Moves the file into the user's trash (freedesktop.org trash folder of the data folder).
-    bool MoveToTrash(std::u16string_view path);
-    std::optional<uint64_t> FileSize(std::u16string_view path) const;
-    std::optional<std::string> ReadFile(std::u16string_view path) const;
+    [[nodiscard]] bool CopyFile(std::u16string_view source, std::u16string_view target);
+    [[nodiscard]] bool DeleteFile(std::u16string_view path) const;
+    [[nodiscard]] std::optional<uint64_t> FileSize(std::u16string_view path) const;
+    [[nodiscard]] std::optional<std::string> ReadFile(std::u16string_view path) const;
     // Replaces the file with bytes through a temporary file beside it (flush, rename).
-    bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
+    [[nodiscard]] bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
 
     // Local time of day.
     virtual LocalTime Now() const;
@@ -96,7 +95,7 @@ public:
     // limit. Counted across all writers of this platform.
     void SetWriteBudget(std::optional<uint64_t> bytes) { m_writeBudget = bytes; }
     // Called by AtomicFileWriter before it writes; false when the budget is spent.
-    bool ConsumeWriteBudget(uint64_t bytes);
+    [[nodiscard]] bool ConsumeWriteBudget(uint64_t bytes);
 
     // Write journal (WriteJournal.cpp): from now on every target an AtomicFileWriter writes is
     // appended to the journal file (one UTF-8 path a line), once per target, so that the next run

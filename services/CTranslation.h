@@ -36,8 +36,13 @@ public:
     // The section code LoadTranslation reads for a "Language" value.
     std::u16string ChooseSection(std::u16string_view language, std::u16string_view path);
 
+    // The entries LoadTranslation read, in file order, ending with the sentinel.
+    const std::vector<TranslationEntry>& table() const { return m_table; }
+
     PowerClass m_settings;
-    std::vector<TranslationEntry> m_table;  // in file order, ending with the sentinel
+
+private:
+    std::vector<TranslationEntry> m_table;
 };
 
 }  // namespace corvana

@@ -214,32 +214,18 @@ bool PowerClass::FileExists(std::u16string_view path) const {
     return CurrentPlatform().PathExists(path);
 }
 
-void PowerClass::CopyFileTo(std::u16string_view source, std::u16string_view target,
+bool PowerClass::CopyFileTo(std::u16string_view source, std::u16string_view target,
                             bool /*showProgress*/) const {
     Platform& platform = CurrentPlatform();
     if (!platform.PathExists(source) || platform.IsFolder(source))
-        return;
+        return false;
     std::u16string file(target);
     if (!file.empty() && (file.back() == kPathSeparator || platform.IsFolder(file))) {
         if (file.back() != kPathSeparator)
             file += kPathSeparator;
         file += source.substr(source.rfind(kPathSeparator) + 1);
     }
-    (void)platform.CopyFile(source, file);
-}
-
-void PowerClass::DeleteFileOrRecycle(std::u16string_view path, bool toRecycleBin) const {
-    Platform& platform = CurrentPlatform();
-    if (!platform.PathExists(path) || platform.IsFolder(path))
-        return;
-    if (toRecycleBin && platform.MoveToTrash(path))
-        return;
-    (void)platform.DeleteFile(path);
-}
-
-int64_t PowerClass::FileSize(std::u16string_view path, bool /*quick*/) const {
-    auto size = CurrentPlatform().FileSize(path);
-    return size ? static_cast<int64_t>(*size) : 0;
+    return platform.CopyFile(source, file);
 }
 
 bool PowerClass::FileContainsText(std::u16string_view path, std::u16string_view text) const {

@@ -72,10 +72,10 @@ public:
     std::u16string ProgramFolder() const;  // without a trailing separator
     bool FileExists(std::u16string_view path) const;
     // Copies one file; target is a folder (with or without a final separator) or a file path.
-    void CopyFileTo(std::u16string_view source, std::u16string_view target,
-                    bool showProgress) const;
-    void DeleteFileOrRecycle(std::u16string_view path, bool toRecycleBin) const;
-    int64_t FileSize(std::u16string_view path, bool quick) const;
+    // False when nothing was copied: the source is no file, or the copy failed (the target is
+    // then as it was).
+    [[nodiscard]] bool CopyFileTo(std::u16string_view source, std::u16string_view target,
+                                  bool showProgress) const;
     bool FileContainsText(std::u16string_view path, std::u16string_view text) const;
 
     // Conversions.

@@ -19,9 +19,6 @@ struct RgbColour {
     bool operator==(const RgbColour&) const = default;
 
     ui::ColourRef ToColourRef() const { return ui::Rgb(red, green, blue); }
-    static RgbColour FromColourRef(ui::ColourRef colour) {
-        return {ui::RedOf(colour), ui::GreenOf(colour), ui::BlueOf(colour)};
-    }
 
     std::u16string ToText() const {
         return PowerClass::IntToText(red) + u"," + PowerClass::IntToText(green) + u"," +

@@ -28,8 +28,10 @@ std::optional<std::vector<std::u16string>> LinesOf(const std::u16string& path) {
 
 void CreateFolderIfMissing(const std::u16string& folder) {
     Platform& platform = CurrentPlatform();
+    // A folder that could not be made shows in the settings file missing below it, for which
+    // LocateConfigFile falls back to the template.
     if (!platform.PathExists(folder))
-        platform.CreateFolder(folder);
+        (void)platform.CreateFolder(folder);
 }
 
 }  // namespace
@@ -70,7 +72,8 @@ void PowerClass::CreateFromOlderVersion(const std::u16string& productFolder,
     const auto oldLines =
         older ? LinesOf(Joined(Joined(productFolder, *older), u"config.ini")) : std::nullopt;
     if (!templateLines || !oldLines) {
-        CopyFileTo(templatePath, m_configPath, false);
+        // A copy that failed leaves the file missing: LocateConfigFile falls back to the template.
+        (void)CopyFileTo(templatePath, m_configPath, false);
         return;
     }
     // An update keeps the user's address book, protection and preferences; what describes the

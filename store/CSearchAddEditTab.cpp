@@ -186,10 +186,6 @@ bool CSearchAddEditTab::SaveEntry(int32_t n) {
     return true;
 }
 
-int32_t CSearchAddEditTab::ShownEntryNumber() const {
-    return Spin(kSpinId).Position().value_or(0);
-}
-
 void CSearchAddEditTab::OnEntryNumberChanged() {
     if (!m_shown || m_adding || m_settingNumber)
         return;

@@ -66,8 +66,6 @@ public:
     // the one now at its number, or the last one. keepForm false always reloads the fields (the
     // page was rebuilt and its fields are empty).
     void RefreshEntry(bool keepForm = true);
-    // The number the entry-number field shows, 0 when it shows no valid entry number.
-    int32_t ShownEntryNumber() const;
 
     // Search form.
     // m_searchFilter := the LIKE clauses of the filled fields joined by " AND ".

@@ -1,18 +1,15 @@
 #include "store/DatabaseCrypto.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Platform.h"
-#include "platform/Text.h"
 #include "store/DatabaseCryptoChunks.h"
 #include "store/DatabaseCryptoKey.h"
 #include "store/DatabaseCryptoV2.h"
+#include "store/SQLite3PowerClass.h"
 
 namespace corvana {
 namespace {
@@ -78,61 +75,9 @@ bool StartsLikeDatabase(std::string_view firstPiece) {
     return firstPiece.empty() || firstPiece.starts_with(kSqliteMagic);
 }
 
-bool IsOkRow(sqlite3_stmt* statement) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    return text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
-}
-
-// The file as an immutable URI: SQLite then takes no locks and creates no -wal and -shm files
-// beside it, which a write-ahead-log database otherwise gets even when opened read-only.
-std::string ImmutableUri(std::string_view path) {
-    std::string uri = path.starts_with('/') ? "file://" : "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?immutable=1";
-}
-
-bool HasAddressesTable(sqlite3* database) {
-    sqlite3_stmt* statement = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(database,
-                           "SELECT 1 FROM sqlite_master WHERE type='table' AND name='Addresses';",
-                           -1, &statement, nullptr) == SQLITE_OK) {
-        found = sqlite3_step(statement) == SQLITE_ROW;
-    }
-    sqlite3_finalize(statement);
-    return found;
-}
-
-enum class Require { Anything, AddressesTable };
-
-// Opened read-only: the check never creates or changes a file.
-bool PassesQuickCheck(std::u16string_view path, Require require = Require::Anything) {
-    sqlite3* database = nullptr;
-    bool sound = false;
-    if (sqlite3_open_v2(ImmutableUri(ToUtf8(path)).c_str(), &database,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        // quick_check reads every page; mapped, a page costs no read call of its own.
-        sqlite3_exec(database, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "PRAGMA quick_check;", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sound = sqlite3_step(statement) == SQLITE_ROW && IsOkRow(statement) &&
-                    sqlite3_step(statement) == SQLITE_DONE;
-        }
-        sqlite3_finalize(statement);
-        if (sound && require == Require::AddressesTable)
-            sound = HasAddressesTable(database);
-    }
-    sqlite3_close(database);
-    return sound;
+// The file alone passes SQLite's quick check (a -wal or -journal file beside it is not read).
+bool PassesQuickCheck(std::u16string_view path, std::u16string_view requiredTable = {}) {
+    return SQLite3PowerClass().PassesQuickCheck(path, requiredTable);
 }
 
 Result DecryptFirstData(FileReader& reader, std::u16string_view password,
@@ -182,25 +127,20 @@ bool SettleDatabase(std::u16string_view plainPath) {
     const std::u16string journal = std::u16string(plainPath) + u"-journal";
     if (!platform.PathExists(log) && !platform.PathExists(journal))
         return true;
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(ToUtf8(plainPath).c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_exec(database, "PRAGMA quick_check; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
-                     nullptr, nullptr);
-    }
-    sqlite3_close(database);
-    return !platform.PathExists(log);
+    return SQLite3PowerClass().FoldInLog(plainPath);
 }
 
 // What SQLite keeps beside a database file: once the file is replaced or deleted, they belong
 // to no book, yet hold its pages unencrypted, and SQLite would apply a hot journal or a log to
-// whatever file next bears the name.
-void RemoveDatabaseCompanions(std::u16string_view plainPath) {
+// whatever file next bears the name. False when one of them stays.
+bool RemoveDatabaseCompanions(std::u16string_view plainPath) {
+    bool removed = true;
     for (std::u16string_view suffix : {u"-journal", u"-wal", u"-shm"}) {
         const std::u16string companion = std::u16string(plainPath) + std::u16string(suffix);
-        if (CurrentPlatform().IsRegularFile(companion))
-            CurrentPlatform().DeleteFile(companion);
+        if (CurrentPlatform().IsRegularFile(companion) && !CurrentPlatform().DeleteFile(companion))
+            removed = false;
     }
+    return removed;
 }
 
 // The book a first-version file holds, decrypted in memory; nullopt unless the password opens
@@ -266,7 +206,7 @@ bool IsWholeAddressDatabase(std::u16string_view plainPath) {
     // An empty file opens as an empty database; it holds no book.
     return CurrentPlatform().IsRegularFile(plainPath) &&
            CurrentPlatform().FileSize(plainPath).value_or(0) > 0 &&
-           PassesQuickCheck(plainPath, Require::AddressesTable);
+           PassesQuickCheck(plainPath, u"Addresses");
 }
 
 std::u16string EncryptedBackupPath(std::u16string_view encryptedPath) {
@@ -322,9 +262,8 @@ DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
         decrypted != Result::Ok) {
         return decrypted;
     }
-    if (!writer.Commit())
+    if (!writer.Commit() || !RemoveDatabaseCompanions(plainPath))
         return Result::WriteFailed;
-    RemoveDatabaseCompanions(plainPath);
     return Result::Ok;
 }
 
@@ -351,9 +290,8 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
             return written;
         }
     }
-    if (!CurrentPlatform().DeleteFile(plainPath))
+    if (!CurrentPlatform().DeleteFile(plainPath) || !RemoveDatabaseCompanions(plainPath))
         return Result::PlainFileKept;
-    RemoveDatabaseCompanions(plainPath);
     return Result::Ok;
 }
 

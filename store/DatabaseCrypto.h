@@ -54,10 +54,13 @@ enum class DatabaseCryptoResult {
     // data part with the right password looks the same.
     WrongPassword,
     // The target could not be written completely (encryption: also the backup, or no memory for
-    // the key derivation); the previous target is unchanged.
+    // the key derivation); the previous target is unchanged. Decryption also: the new plain file
+    // is in place, but a journal, log or shared-memory file of the one it replaced could not be
+    // deleted, so SQLite would apply it to the new file: the book must not be opened.
     WriteFailed,
-    // Encryption only: the encrypted file is complete and in place, but the plain file could not be
-    // deleted and still lies unencrypted beside it.
+    // Encryption only: the encrypted file is complete and in place, but the plain file, or its
+    // journal, log or shared-memory file, could not be deleted and still lies unencrypted beside
+    // it.
     PlainFileKept,
     // Second version only: the file was changed, cut or extended after it was written. Either
     // its header is cut or fails its checksum (found before any key derivation), or the
@@ -103,7 +106,7 @@ enum class DatabaseCryptoResult {
 // SQLite database that passes a quick integrity check (else WrongPassword for the first version,
 // Damaged for the second) and nothing is written otherwise. Once the new plain file is in place,
 // the journal, log and shared-memory files of the one it replaced are deleted (SQLite would
-// apply them to the new file). The encrypted file stays in place.
+// apply them to the new file; WriteFailed when one stays). The encrypted file stays in place.
 // Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader, WrongPassword, Damaged,
 // WriteFailed.
 [[nodiscard]] DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,

@@ -1,7 +1,5 @@
 #include "store/LikeFunction.h"
 
-#include <sqlite3.h>
-
 namespace corvana {
 namespace {
 
@@ -17,37 +15,6 @@ unsigned char Folded(char byte) {
 // A pattern byte that stands for itself.
 bool IsPlain(char byte, int escape) {
     return byte != kAnyRun && byte != kAnyOne && static_cast<unsigned char>(byte) != escape;
-}
-
-std::string_view TextOf(sqlite3_value* value) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    if (text == nullptr)
-        return {};
-    return {text, static_cast<size_t>(sqlite3_value_bytes(value))};
-}
-
-void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return;  // no result is NULL
-    int escape = -1;
-    if (argc == 3) {
-        if (sqlite3_value_type(argv[2]) == SQLITE_NULL)
-            return;
-        const std::string_view escapeText = TextOf(argv[2]);
-        if (escapeText.size() != 1) {
-            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        escape = static_cast<unsigned char>(escapeText.front());
-    }
-    const std::string_view pattern = TextOf(argv[0]);
-    const int limit =
-        sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
-    if (pattern.size() > static_cast<size_t>(limit)) {
-        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
-        return;
-    }
-    sqlite3_result_int(context, LikeMatches(pattern, TextOf(argv[1]), escape) ? 1 : 0);
 }
 
 }  // namespace
@@ -96,17 +63,6 @@ bool LikeMatches(std::string_view pattern, std::string_view text, int escape) {
         ++p;
     }
     return p == pattern.size();
-}
-
-bool RegisterLikeFunction(sqlite3* db) {
-    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    for (const int argumentCount : {2, 3}) {
-        if (sqlite3_create_function(db, "like", argumentCount, kFlags, nullptr, &LikeFunction,
-                                    nullptr, nullptr) != SQLITE_OK) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace corvana

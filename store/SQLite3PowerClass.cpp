@@ -85,7 +85,50 @@ std::string StoredBytes(std::u16string_view text, std::u16string& replaced) {
     return NarrowCp1252(withoutNul, &replaced);
 }
 
+// LIKE on the program's connections compares the stored bytes (LikeMatches).
+std::string_view TextOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (text == nullptr)
+        return {};
+    return {text, static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;  // no result is NULL
+    int escape = -1;
+    if (argc == 3) {
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL)
+            return;
+        const std::string_view escapeText = TextOf(argv[2]);
+        if (escapeText.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = static_cast<unsigned char>(escapeText.front());
+    }
+    const std::string_view pattern = TextOf(argv[0]);
+    const int limit =
+        sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (pattern.size() > static_cast<size_t>(limit)) {
+        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    sqlite3_result_int(context, LikeMatches(pattern, TextOf(argv[1]), escape) ? 1 : 0);
+}
+
 }  // namespace
+
+bool RegisterLikeFunction(sqlite3* db) {
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (const int argumentCount : {2, 3}) {
+        if (sqlite3_create_function(db, "like", argumentCount, kFlags, nullptr, &LikeFunction,
+                                    nullptr, nullptr) != SQLITE_OK) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Closes the connection when an operation ends, however it ends.
 class SQLite3PowerClass::ConnectionScope {
@@ -140,6 +183,19 @@ bool SQLite3PowerClass::Open(std::u16string_view path, DatabaseAccess access) {
     return true;
 }
 
+bool SQLite3PowerClass::OpenFileAlone(std::u16string_view path) {
+    Close();
+    if (!m_power.FileExists(path))
+        return false;
+    if (sqlite3_open_v2(ImmutableUri(ToUtf8(path)).c_str(), &m_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
 void SQLite3PowerClass::Close() {
     if (m_db == nullptr)
         return;
@@ -179,7 +235,7 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Execute(std::u16string_view statem
         m_statementError.clear();
         if (outcome == Outcome::Rejected && m_db != nullptr)
             if (sqlite3_errcode(m_db) != SQLITE_OK)
-        m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
+                m_statementError = WidenCp1252(sqlite3_errmsg(m_db));
     }
     return outcome;
 }
@@ -224,7 +280,8 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement,
         }
         if (rows == Rows::Keep) {
             for (int c = 0; c < columnCount; ++c) {
-                // As sqlite3_get_table: the text up to its first NUL; NULL is empty.
+                // Every cell as text: the text up to its first NUL (the strings hold no NUL),
+                // NULL as the empty string.
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                 const std::string_view cell = text ? text : "";
                 bytes += cell;
@@ -233,7 +290,7 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement,
         }
         ++rowCount;
     }
-    // Like sqlite3_get_table, a statement that fails part way yields no result at all.
+    // A statement that fails part way yields no result at all: half a table would look whole.
     if (rc != SQLITE_DONE)
         return Outcome::Rejected;
 
@@ -341,6 +398,52 @@ bool SQLite3PowerClass::Delete(std::u16string_view path, std::u16string_view tab
                                std::u16string_view where, std::u16string_view orderBy) {
     return RunWithReread(path, table, Concat({u"DELETE FROM ", table, u" WHERE ", where, u";"}),
                          orderBy);
+}
+
+bool SQLite3PowerClass::HasTable(std::u16string_view table) {
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;", -1,
+                       &prepared, nullptr);
+    const StatementPtr statement(prepared);
+    const std::string name = ToUtf8(table);
+    return statement != nullptr &&
+           sqlite3_bind_text(prepared, 1, name.c_str(), static_cast<int>(name.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(prepared) == SQLITE_ROW;
+}
+
+bool SQLite3PowerClass::PassesQuickCheck(std::u16string_view path,
+                                         std::u16string_view requiredTable) {
+    ConnectionScope scope(*this);
+    if (!OpenFileAlone(path))
+        return false;
+    // quick_check reads every page; mapped, a page costs no read call of its own. Without the
+    // mapping the check is only slower, so its result does not matter.
+    (void)sqlite3_exec(m_db, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(m_db, "PRAGMA quick_check;", -1, &prepared, nullptr);
+    const StatementPtr statement(prepared);
+    if (statement == nullptr || sqlite3_step(prepared) != SQLITE_ROW)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0));
+    if (text == nullptr || std::string_view(text) != "ok" || sqlite3_step(prepared) != SQLITE_DONE)
+        return false;
+    return requiredTable.empty() || HasTable(requiredTable);
+}
+
+bool SQLite3PowerClass::FoldInLog(std::u16string_view path) {
+    {
+        ConnectionScope scope(*this);
+        if (Open(path, DatabaseAccess::ReadWrite)) {
+            // Another connection's lock means the log is in use: give up at once rather than wait.
+            sqlite3_busy_timeout(m_db, 0);
+            // The read applies a hot journal; the checkpoint empties the log into the file, and
+            // the close removes it. What remains beside the file is judged below.
+            (void)sqlite3_exec(m_db, "PRAGMA quick_check; PRAGMA wal_checkpoint(TRUNCATE);",
+                               nullptr, nullptr, nullptr);
+        }
+    }
+    return !m_power.FileExists(std::u16string(path) + u"-wal");
 }
 
 TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,

@@ -6,7 +6,7 @@
 // Results (m_columnCount, m_rowCount, m_columnNames, m_values) describe the last query and are
 // valid only after an operation returned true. Every cell comes back as text; a NULL cell is the
 // empty string; the cell of row r, column c is m_values[r * m_columnCount + c]. A query without
-// rows reports no columns either (as sqlite3_get_table did).
+// rows reports no columns either: the column names come with the first row.
 //
 // Text: statements reach SQLite narrowed with NarrowCp1252 (platform/Text.h): each character as
 // its Windows-1252 byte, or the nearest text that code page holds (m_replacedCharacters lists
@@ -30,6 +30,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace corvana {
+
+// Registers like(pattern, text) and like(pattern, text, escape) (LikeMatches, store/LikeFunction.h)
+// on the connection, which SQLite then runs for "text LIKE pattern [ESCAPE escape]". A NULL
+// argument gives NULL; an escape that is not one byte is an error, as with SQLite's own LIKE.
+// False when SQLite refused the function. Every connection the executor opens has it.
+[[nodiscard]] bool RegisterLikeFunction(sqlite3* db);
 
 // How Select opens the file. ReadOnly is for files the program only reads (an import source):
 // SQLite then never writes to them, not even a journal, and leaves nothing beside them (unless
@@ -96,6 +102,22 @@ public:
     [[nodiscard]] TransactionResult RunInTransaction(std::u16string_view path,
                                                      const std::vector<std::u16string>& statements);
 
+    // Whether the file alone is a sound database: SQLite opens it read-only as an immutable file
+    // (no locks; nothing is created beside it, and a -wal or -journal file beside it is not read)
+    // and PRAGMA quick_check reports "ok". With requiredTable not empty, the file must also hold
+    // a table of that name. False when the file is missing or SQLite refuses it. Counts, arrays
+    // and m_statementError are untouched.
+    [[nodiscard]] bool PassesQuickCheck(std::u16string_view path,
+                                        std::u16string_view requiredTable = {});
+
+    // Brings the file to its last commit on its own: opens it read-write as a normal connection,
+    // which applies a write-ahead log or rolls back a hot journal that a killed run left beside
+    // it, folds the log into the file and closes, without waiting for another connection's
+    // locks. True when no write-ahead log lies beside the file afterwards (also when there was
+    // none); false when one stays (another connection holds it, or the file could not be opened),
+    // so the file alone is not the whole book. Counts, arrays and m_statementError are untouched.
+    [[nodiscard]] bool FoldInLog(std::u16string_view path);
+
 private:
     enum class Outcome { Unreachable, Rejected, Done };
     // What Execute does with the rows: Keep fills counts and arrays (a query), Count only sets
@@ -104,6 +126,9 @@ private:
     class ConnectionScope;
 
     bool Open(std::u16string_view path, DatabaseAccess access);
+    // Opens the file alone, read-only and immutable, whatever lies beside it.
+    bool OpenFileAlone(std::u16string_view path);
+    bool HasTable(std::u16string_view table);
     void Close();
     // Prepares one statement of narrowed text; nullptr when SQLite (or the one-statement rule)
     // rejects it. Sets refused when SQLite refuses the file itself as a database.

@@ -14,7 +14,6 @@ public:
     using Control::Control;
 
     int AddString(std::u16string_view item);  // returns the item's index
-    void ResetContent();
     const std::vector<std::u16string>& items() const { return m_items; }
     // The edit field is the control's text (Control::text / SetText).
 

@@ -63,11 +63,11 @@ class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     virtual void SelectFont(const PrintFont& font) = 0;
-    virtual int StartDoc(std::u16string_view name) = 0;
-    virtual int StartPage() = 0;
+    [[nodiscard]] virtual int StartDoc(std::u16string_view name) = 0;
+    [[nodiscard]] virtual int StartPage() = 0;
     virtual void TextOut(int x, int y, std::u16string_view text) = 0;
-    virtual int EndPage() = 0;
-    virtual int EndDoc() = 0;
+    [[nodiscard]] virtual int EndPage() = 0;
+    [[nodiscard]] virtual int EndDoc() = 0;
 };
 
 class Host {
@@ -89,15 +89,16 @@ public:
 
     // Modal services.
     virtual Answer MessageBox(const MessageRequest& request) = 0;
-    virtual std::optional<std::u16string> OpenFile(const FileRequest& request) = 0;
-    virtual std::optional<std::u16string> SaveFile(const FileRequest& request) = 0;
-    virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title) = 0;
-    virtual std::optional<ColourRef> ChooseColour() = 0;
-    virtual std::optional<PrintChoice> PrintDialog() = 0;
+    [[nodiscard]] virtual std::optional<std::u16string> OpenFile(const FileRequest& request) = 0;
+    [[nodiscard]] virtual std::optional<std::u16string> SaveFile(const FileRequest& request) = 0;
+    [[nodiscard]] virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title) = 0;
+    [[nodiscard]] virtual std::optional<ColourRef> ChooseColour() = 0;
+    [[nodiscard]] virtual std::optional<PrintChoice> PrintDialog() = 0;
     // The printer chosen in the print dialog; null when no device could be made.
-    virtual std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) = 0;
+    [[nodiscard]] virtual std::unique_ptr<PrintDevice> CreatePrintDevice(
+        const PrintChoice& choice) = 0;
     // Puts 8-bit text on the clipboard; false when the clipboard could not be opened.
-    virtual bool SetClipboardText(std::string_view bytes) = 0;
+    [[nodiscard]] virtual bool SetClipboardText(std::string_view bytes) = 0;
     virtual void ShellOpen(std::u16string_view target) = 0;
 
     // The framework's own messages (not translated, caption the program's name, OK only): a

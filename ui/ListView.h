@@ -21,7 +21,7 @@ public:
     // Columns.
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     void InsertColumn(int index, std::u16string_view heading);  // width 0
-    bool DeleteColumn(int index);
+    [[nodiscard]] bool DeleteColumn(int index);
     const Column& column(int index) const { return m_columns.at(index); }
     int ColumnWidth(int index) const;
     void SetColumnWidth(int index, int width);

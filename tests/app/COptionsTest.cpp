@@ -328,6 +328,25 @@ TEST_F(OptionsPage, AFailedCopyIsReportedAndTheFolderStays) {
                                            AsciiToU16(kDatabaseName) + u".");
 }
 
+TEST_F(OptionsPage, AFailedReplacementIsReportedAndKeepsBothBooks) {
+    // The user agrees to replace the book in the new folder, and the copy then fails: the
+    // other book stays, and "Path" keeps pointing at the one this run holds.
+    PutDatabase(Folder("b"), "database b");
+    host.QueueFolder(U16(Folder("b")));
+    host.QueueMessage(ui::Answer::Yes);  // replace it
+    host.QueueMessage(ui::Answer::Ok);   // the file message
+    platform.SetWriteBudget(0);
+    Click(Page::kBrowseId);
+    platform.SetWriteBudget(std::nullopt);
+    EXPECT_EQ(Setting(u"Path"), FolderText("a"));
+    EXPECT_EQ(page.Item(Page::kPathId).text(), FolderText("a"));
+    EXPECT_EQ(Database(Folder("b")), "database b");
+    EXPECT_EQ(Database(Folder("a")), "database a");
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages()[1].text, u"An error occurred while writing " + FolderText("b") +
+                                           AsciiToU16(kDatabaseName) + u".");
+}
+
 TEST_F(OptionsPage, AnUnreadableSettingsFileEndsTheBrowseWithTheFileMessage) {
     const std::filesystem::path settings = ToFsPath(Settings().m_configPath);
     std::filesystem::create_directories(Folder("c"));

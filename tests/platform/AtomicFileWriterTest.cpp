@@ -82,18 +82,13 @@ TEST_F(AtomicWrite, AbandonedTemporariesOfTheTargetAreRemovedAndNothingElse) {
     EXPECT_EQ(FilesIn(folder), std::size(kept));
 }
 
-TEST_F(AtomicWrite, CopyCreatesFoldersAndTrashKeepsTheFile) {
+TEST_F(AtomicWrite, CopyCreatesFoldersOfTheTarget) {
     auto source = platform.home() / "a.txt";
     WriteBytes(source, "abc");
     auto target = platform.home() / "x" / "y" / "b.txt";
     ASSERT_TRUE(platform.CopyFile(U16(source), U16(target)));
     EXPECT_EQ(ReadBytes(target), "abc");
     EXPECT_FALSE(platform.CopyFile(U16(platform.home() / "missing"), U16(target)));
-
-    ASSERT_TRUE(platform.MoveToTrash(U16(target)));
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(ReadBytes(dataHome() / "Trash" / "files" / "b.txt"), "abc");
-    EXPECT_TRUE(std::filesystem::exists(dataHome() / "Trash" / "info" / "b.txt.trashinfo"));
 }
 
 }  // namespace

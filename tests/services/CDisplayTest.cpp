@@ -214,7 +214,6 @@ TEST(RgbColourText, ReadsAndWritesTheSettingsFormat) {
     EXPECT_EQ(RgbColour::FromText(RgbColour{12, 34, 56}.ToText()), (RgbColour{12, 34, 56}));
     EXPECT_EQ(RgbColour({0x40, 0x80, 0xff}).ToColourRef(), 0xff8040u);
     EXPECT_EQ(RgbColour({256 + 1, 2, 3}).ToColourRef(), ui::Rgb(1, 2, 3));  // low bytes only
-    EXPECT_EQ(RgbColour::FromColourRef(ui::Rgb(9, 8, 7)), (RgbColour{9, 8, 7}));
 }
 
 }  // namespace

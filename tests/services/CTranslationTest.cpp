@@ -77,12 +77,12 @@ TEST_F(Translation, MissingSectionOrEndFallsBackSafely) {
     File("[1031]\n00001 Eins\n[EOL]\n");
     translation.LoadTranslation();
     EXPECT_EQ(translation.GetText(1), u"---");
-    ASSERT_EQ(translation.m_table.size(), 1u);
+    ASSERT_EQ(translation.table().size(), 1u);
 
     Settings("[1033]");
     File("[1033]\n[EOL]\n");
     translation.LoadTranslation();
-    EXPECT_EQ(translation.m_table.size(), 1u);
+    EXPECT_EQ(translation.table().size(), 1u);
 }
 
 TEST_F(Translation, MissingFileKeepsTheTableAndNamesThePath) {

@@ -135,26 +135,26 @@ TEST_F(PowerFiles, ProgramFolderFileTestsAndCopies) {
     EXPECT_TRUE(power.FileExists(U16(source)));
     EXPECT_TRUE(power.FileExists(U16(platform.home())));
     EXPECT_FALSE(power.FileExists(U16(platform.home() / "nothing")));
-    EXPECT_EQ(power.FileSize(U16(source), true), 4);
-    EXPECT_EQ(power.FileSize(U16(platform.home() / "nothing"), false), 0);
 
-    power.CopyFileTo(U16(source), U16(platform.home() / "folder") + u"/", false);
+    EXPECT_TRUE(power.CopyFileTo(U16(source), U16(platform.home() / "folder") + u"/", false));
     EXPECT_EQ(ReadBytes(platform.home() / "folder" / "source.sqlite"), "data");
-    power.CopyFileTo(U16(source), U16(platform.home() / "folder"), false);  // existing folder
-    power.CopyFileTo(U16(source), U16(platform.home() / "named.bin"), false);
+    EXPECT_TRUE(power.CopyFileTo(U16(source), U16(platform.home() / "folder"), false));  // existing
+    EXPECT_TRUE(power.CopyFileTo(U16(source), U16(platform.home() / "named.bin"), false));
     EXPECT_EQ(ReadBytes(platform.home() / "named.bin"), "data");
-    power.CopyFileTo(U16(platform.home() / "missing"), U16(platform.home() / "m.bin"), false);
+    EXPECT_FALSE(
+        power.CopyFileTo(U16(platform.home() / "missing"), U16(platform.home() / "m.bin"), false));
     EXPECT_FALSE(std::filesystem::exists(platform.home() / "m.bin"));
+    EXPECT_FALSE(power.CopyFileTo(U16(platform.home()), U16(platform.home() / "m.bin"), false));
+    platform.SetWriteBudget(0);
+    EXPECT_FALSE(power.CopyFileTo(U16(source), U16(platform.home() / "named.bin"), false));
+    platform.SetWriteBudget(std::nullopt);
+    EXPECT_EQ(ReadBytes(platform.home() / "named.bin"), "data");
 
     WriteBytes(source, "line one\r\nsecond [1031] line\n");
     EXPECT_TRUE(power.FileContainsText(U16(source), u"[1031]"));
     EXPECT_TRUE(power.FileContainsText(U16(source), u"line one"));
     EXPECT_FALSE(power.FileContainsText(U16(source), u"one\r"));
     EXPECT_FALSE(power.FileContainsText(U16(source), u"[1033]"));
-
-    power.DeleteFileOrRecycle(U16(source), false);
-    EXPECT_FALSE(std::filesystem::exists(source));
-    power.DeleteFileOrRecycle(U16(source), false);  // nothing there: nothing happens
 }
 
 TEST_F(PowerFiles, RegistryThroughThePowerClass) {

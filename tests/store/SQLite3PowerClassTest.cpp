@@ -183,7 +183,7 @@ TEST_F(SQLite3PowerClassTest, ThreeRowsGiveSixteenNamesAndFortyEightCells) {
     {
         RawDatabase raw(DbFile());
         raw.Exec("UPDATE Addresses SET Company = NULL WHERE ID = 2;");
-        // Cells of other types read as sqlite3_get_table read them: as text up to a NUL.
+        // Cells of other types read as text, up to the first NUL of that text.
         raw.Exec("UPDATE Addresses SET ZIP = 1.5, Phone = X'61006263', Fax = X'80' WHERE ID = 3;");
     }
     SQLite3PowerClass sql;
@@ -744,6 +744,73 @@ TEST_F(SQLite3PowerClassTest, ReportsWhetherTheStatementRan) {
 
     EXPECT_FALSE(sql.Select(U16(dataFolder / "missing.sqlite"), u"Addresses", u"", u""));
     EXPECT_FALSE(sql.m_statementRan);
+}
+
+TEST_F(SQLite3PowerClassTest, QuickCheckJudgesTheFileAloneAndLeavesNothingBeside) {
+    AddEntries(1);
+    const fs::path folder = dataFolder / "check";
+    fs::create_directories(folder);
+    fs::copy_file(DbFile(), folder / "book.sqlite");
+    fs::copy_file(DbFile(), folder / "other.sqlite");
+    RawDatabase(folder / "other.sqlite").Exec("DROP TABLE Addresses; CREATE TABLE T (a);");
+    std::string torn = ReadBytes(DbFile());
+    torn.resize(torn.size() / 2);
+    WriteBytes(folder / "torn.sqlite", torn);
+    WriteBytes(folder / "noise.sqlite", std::string(4096, 'x'));
+    WriteBytes(folder / "empty.sqlite", "");
+    struct Case {
+        const char* name;
+        const char* file;
+        std::u16string_view table;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"sound", "book.sqlite", u"", true},
+        {"sound with its table", "book.sqlite", u"Addresses", true},
+        {"sound without the table", "other.sqlite", u"Addresses", false},
+        {"a table name is no pattern", "other.sqlite", u"_", false},
+        {"cut in half", "torn.sqlite", u"", false},
+        {"no database", "noise.sqlite", u"", false},
+        {"empty file", "empty.sqlite", u"", true},
+        {"empty file has no table", "empty.sqlite", u"Addresses", false},
+        {"missing", "missing.sqlite", u"", false},
+    };
+    const std::vector<std::string> before = Names(folder);
+    for (const Case& c : cases) {
+        SQLite3PowerClass sql;
+        EXPECT_EQ(sql.PassesQuickCheck(U16(folder / c.file), c.table), c.passes) << c.name;
+        EXPECT_EQ(Names(folder), before) << c.name;
+    }
+}
+
+TEST_F(SQLite3PowerClassTest, FoldInLogBringsTheFileAloneToItsLastCommit) {
+    // Copies of a database whose newest entry is only in the log a killed run left beside it.
+    AddEntries(1);
+    const fs::path held = dataFolder / "held.sqlite";
+    const fs::path copy = dataFolder / "copy.sqlite";
+    {
+        RawDatabase live(DbFile());
+        live.Exec("PRAGMA journal_mode=WAL;");
+        live.Exec("PRAGMA wal_autocheckpoint=0;");
+        live.Exec("INSERT INTO Addresses (LastName, ID) VALUES ('Logged', 2);");
+        for (const fs::path& target : {held, copy}) {
+            fs::copy_file(DbFile(), target);
+            fs::copy_file(fs::path(DbFile()) += "-wal", fs::path(target) += "-wal");
+        }
+    }
+    SQLite3PowerClass sql;
+    {
+        // While another connection holds the log, it cannot be folded in and stays.
+        RawDatabase holder(held);
+        EXPECT_EQ(holder.Count(), 2);
+        EXPECT_FALSE(sql.FoldInLog(U16(held)));
+        EXPECT_TRUE(fs::exists(fs::path(held) += "-wal"));
+    }
+    ASSERT_TRUE(sql.FoldInLog(U16(copy)));
+    EXPECT_FALSE(fs::exists(fs::path(copy) += "-wal"));
+    EXPECT_FALSE(fs::exists(fs::path(copy) += "-shm"));
+    EXPECT_EQ(RawDatabase(copy).Count(), 2);
+    EXPECT_TRUE(sql.FoldInLog(U16(dataFolder / "missing.sqlite")));
 }
 
 }  // namespace

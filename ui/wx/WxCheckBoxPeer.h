@@ -1,6 +1,6 @@
 #pragma once
 // A check box that toggles itself when clicked. A multi-line check box wraps its text at word
-// boundaries to its width, as the original platform's multi-line button does.
+// boundaries to its width, so a long label fills the lines its template gives it.
 
 #include "ui/wx/WxControlPeer.h"
 

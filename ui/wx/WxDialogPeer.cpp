@@ -253,7 +253,8 @@ void WxDialogPeer::OnCharHook(wxKeyEvent& event) {
     if (plain && key == WXK_ESCAPE) {
         inner->PressEscape();
     } else if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
-        // A focused push button takes Enter itself, as on the original platform.
+        // A focused push button takes Enter itself: Enter presses the button the user sees
+        // focused, not the default one.
         if (dynamic_cast<wxButton*>(focus)) {
             event.Skip();
             return;

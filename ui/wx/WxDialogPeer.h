@@ -5,8 +5,8 @@
 //
 // Everything the user does to the window itself comes back through the Dialog entry points:
 // the close box, resizing, menu commands and a right click on the background. Enter, Escape
-// and F1 go to the innermost dialog around the focus, as the original platform's dialog
-// manager sends them to the page that holds the focus; a focused push button takes Enter
+// and F1 go to the innermost dialog around the focus, so the page that holds the focus answers
+// them (its default button, its cancel, its help); a focused push button takes Enter
 // itself, and a multi-line edit that wants Enter keeps it (WxEditPeer).
 //
 // A page lies at its template place (10, 23 dialog units) in its parent until the program

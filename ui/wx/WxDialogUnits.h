@@ -1,5 +1,5 @@
 #pragma once
-// Dialog units as pixels, measured on the dialog font the way the original platform does it: the
+// Dialog units as pixels, measured on the dialog font, so that a layout grows with the font: the
 // horizontal base unit is the average width of the Latin letters, the vertical one the font's
 // height; x = units * base / 4, y = units * base / 8, and the edges of a rectangle are converted
 // (not its width), so neighbouring controls stay neighbours.

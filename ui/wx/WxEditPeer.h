@@ -1,7 +1,7 @@
 #pragma once
 // An edit field: a wxTextCtrl. Program text is set without an event, so it never comes back as
 // typing; typed text goes to Control::UserType. A multi-line edit keeps its text with CR LF line
-// ends in the model, as the original platform's edit does, and with LF in the widget; Enter in
+// ends in the model (the line end every page works with) and with LF in the widget; Enter in
 // it starts a new line when its template asks for that, and otherwise presses the dialog's
 // default button.
 

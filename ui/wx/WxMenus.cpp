@@ -26,8 +26,8 @@ MenuIds& Ids() {
 
 std::unique_ptr<wxMenu> BuildMenu(const std::vector<MenuItem>& items);
 
-// The blanks some entries start with made room beside their bitmap on the original platform;
-// here pictures have a column of their own, so the text starts at the left.
+// The blanks some entry texts start with leave room for a picture before the text; here
+// pictures have a column of their own, so the text starts at the left.
 wxString EntryText(std::u16string_view text) {
     const size_t start = text.find_first_not_of(u' ');
     return ToWx(start == std::u16string_view::npos ? std::u16string_view() : text.substr(start));

@@ -57,7 +57,8 @@ Answer AnswerOf(int result, Buttons buttons) {
     }
 }
 
-// "description|pattern" pairs; a trailing "|" of the original platform's form ends the list.
+// "description|pattern" pairs; a filter may close its list with an extra "|", which the toolkit
+// would read as an empty pair, so it is dropped.
 wxString Wildcard(std::u16string_view filter) {
     wxString wildcard = ToWx(filter);
     while (wildcard.EndsWith("|"))

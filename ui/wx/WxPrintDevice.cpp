@@ -35,8 +35,8 @@ wxFont FontFor(const PrintFont& font) {
     return wxFont(info);
 }
 
-// The font's height is its cell height in device units, as on the original platform; the
-// toolkit's point size is measured on the device to meet it.
+// The font's height is its cell height in device units (what the page layout counts lines
+// with); the toolkit's point size is measured on the device to meet it.
 void SelectFont(wxDC& dc, const PrintFont& font) {
     wxFont shown = FontFor(font);
     const int wanted = std::abs(font.height) * dc.GetPPI().GetHeight() / kDeviceDpi;

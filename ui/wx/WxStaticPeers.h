@@ -5,8 +5,8 @@
 
 namespace corvana::ui {
 
-// A label wraps its text at word boundaries when it is at least two lines high, as the
-// original platform's static text does; a one-line label ends a text that does not fit in "...".
+// A label wraps its text at word boundaries when it is at least two lines high, so a long text
+// fills the lines its template gives it; a one-line label ends a text that does not fit in "...".
 class WxLabelPeer : public WxControlPeer {
 public:
     WxLabelPeer(Control& control, const WxDialogUnits& units, wxWindow* parent);

@@ -1,7 +1,7 @@
 #pragma once
 // Up-down arrows beside their buddy edit. An arrow press steps the control's position, which the
-// model writes into the buddy; as on the original platform, the upper arrow moves towards the
-// upper end of the range, so with a reversed range it lowers the number.
+// model writes into the buddy. The upper arrow moves towards the range's second bound (as
+// SetRange gives it), so with a reversed range it lowers the number.
 
 #include "ui/UpDown.h"
 #include "ui/wx/WxControlPeer.h"
