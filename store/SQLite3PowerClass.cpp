@@ -318,33 +318,30 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement,
     return Outcome::Done;
 }
 
-bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view table,
-                               std::u16string_view where, std::u16string_view orderBy,
-                               DatabaseAccess access) {
-    const std::u16string statement =
-        Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
-                orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
+bool SQLite3PowerClass::RunOne(std::u16string_view path, DatabaseAccess access,
+                               std::u16string_view statement, Rows rows) {
     ConnectionScope scope(*this);
     m_statementRan = false;
     m_statementError.clear();
     m_replacedCharacters.clear();
     if (!Open(path, access))
         return false;
-    return Execute(statement, Rows::Keep) != Outcome::Unreachable;
+    return Execute(statement, rows) != Outcome::Unreachable;
+}
+
+bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view table,
+                               std::u16string_view where, std::u16string_view orderBy,
+                               DatabaseAccess access) {
+    const std::u16string statement =
+        Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
+                orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
+    return RunOne(path, access, statement, Rows::Keep);
 }
 
 bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view table) {
     const std::u16string statement = Concat({u"SELECT COUNT(*) FROM ", table, u";"});
-    {
-        ConnectionScope scope(*this);
-        m_statementRan = false;
-        m_statementError.clear();
-        m_replacedCharacters.clear();
-        if (!Open(path, DatabaseAccess::ReadWrite))
-            return false;
-        if (Execute(statement, Rows::Keep) == Outcome::Unreachable)
-            return false;
-    }
+    if (!RunOne(path, DatabaseAccess::ReadWrite, statement, Rows::Keep))
+        return false;
     const int32_t count = m_values.empty() ? 0 : PowerClass::DigitsToInt(m_values.front());
     m_values.clear();
     m_columnNames.clear();
@@ -355,16 +352,8 @@ bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view 
 
 bool SQLite3PowerClass::RunWithReread(std::u16string_view path, std::u16string_view table,
                                       std::u16string_view statement, std::u16string_view orderBy) {
-    {
-        ConnectionScope scope(*this);
-        m_statementRan = false;
-        m_statementError.clear();
-        m_replacedCharacters.clear();
-        if (!Open(path, DatabaseAccess::ReadWrite))
-            return false;
-        if (Execute(statement, Rows::Count) == Outcome::Unreachable)
-            return false;
-    }
+    if (!RunOne(path, DatabaseAccess::ReadWrite, statement, Rows::Count))
+        return false;
     // The results describe the re-read; whether the change itself ran is what callers ask.
     const bool ran = m_statementRan;
     std::u16string error = std::move(m_statementError);

@@ -135,6 +135,10 @@ private:
     sqlite3_stmt* Prepare(std::u16string_view statement, bool& refused);
     // Runs one statement and records whether it ran (m_statementRan, m_statementError).
     Outcome Execute(std::u16string_view statement, Rows rows);
+    // One statement on a connection of its own: false when the file is unreachable (then nothing
+    // ran), true once SQLite had the statement, whether it ran or not (m_statementRan says).
+    bool RunOne(std::u16string_view path, DatabaseAccess access, std::u16string_view statement,
+                Rows rows);
     Outcome Run(std::u16string_view statement, Rows rows);
     // Runs body between BEGIN IMMEDIATE and COMMIT on a fresh connection to path; body's false (or
     // a failing COMMIT) rolls everything back.
