@@ -5,7 +5,7 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "platform/Text.h"
-#include "support/PageHome.h"
+#include "support/WindowHome.h"
 
 namespace corvana {
 namespace {
@@ -13,14 +13,10 @@ namespace {
 using Window = CCorvanaPeoplefileDlg;
 using Editor = CSearchAddEditTab;
 
-class EditorInWindow : public testing::PageHome {
+class EditorInWindow : public testing::WindowHome {
 protected:
     void SetUp() override {
-        PageHome::SetUp();
-        PowerClass settings;
-        settings.LocateConfigFile();
-        settings.WriteSetting(u"Path", dataFolder());
-        settings.WriteSetting(u"BackupCheck", u"99999");
+        WindowHome::SetUp();
         for (const auto* last : {u"One", u"Two", u"Three"})
             AddEntry(Named(u"", last));
         window.Create(nullptr);

@@ -10,7 +10,8 @@
 #include "services/OptionsFlags.h"
 #include "store/DatabaseCrypto.h"
 #include "store/DatabaseCryptoKey.h"
-#include "support/PageHome.h"
+#include "support/CollidingPassword.h"
+#include "support/WindowHome.h"
 
 namespace corvana {
 namespace {
@@ -45,20 +46,8 @@ bool HasReplacements(std::u16string_view text) {
     return !replaced.empty();
 }
 
-class HostileInput : public testing::PageHome {
+class HostileInput : public testing::WindowHome {
 protected:
-    void SetUp() override {
-        PageHome::SetUp();
-        PowerClass settings;
-        settings.LocateConfigFile();
-        settings.WriteSetting(u"Path", dataFolder());
-        settings.WriteSetting(u"BackupCheck", u"99999");
-    }
-    std::unique_ptr<CCorvanaPeoplefileDlg> Start() {
-        auto window = std::make_unique<CCorvanaPeoplefileDlg>();
-        window->Create(nullptr);
-        return window;
-    }
     // The table is intact: its sixteen columns are still there.
     void ExpectTableIntact() {
         SQLite3PowerClass store;
@@ -166,28 +155,12 @@ protected:
     }
 };
 
-// A wrong password of the same length whose check byte matches the right one's.
-std::u16string CollidingPassword(std::u16string_view right) {
-    const auto target = PasswordCheckValues(right).b & 0xFF;
-    std::u16string candidate(right);
-    for (char16_t a = u'a'; a <= u'z'; ++a) {
-        for (char16_t b = u'a'; b <= u'z'; ++b) {
-            candidate[0] = a;
-            candidate[1] = b;
-            if (candidate != right && (PasswordCheckValues(candidate).b & 0xFF) == target) {
-                return candidate;
-            }
-        }
-    }
-    return {};
-}
-
 TEST_F(WrongPasswords, AreRefusedAndLeaveNothingBehind) {
     const std::u16string right = u"secret1";
     Protect(right);
     const auto encrypted = dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite.enc";
     const std::string before = testing::ReadBytes(encrypted);
-    const std::u16string colliding = CollidingPassword(right);
+    const std::u16string colliding = testing::CollidingPassword(right);
     ASSERT_FALSE(colliding.empty());
     const std::u16string wrong[] = {
         u"", u"secret2", u"Secret1", u"SECRET1", std::u16string(40, u's'), colliding};

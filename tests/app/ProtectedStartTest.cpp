@@ -11,18 +11,14 @@
 #include "store/DatabaseCrypto.h"
 #include "store/DatabaseCryptoKey.h"
 #include "store/PasswordVerifier.h"
-#include "support/PageHome.h"
+#include "support/CollidingPassword.h"
+#include "support/WindowHome.h"
 
 namespace corvana {
 namespace {
 
-class ProtectedStart : public testing::PageHome {
+class ProtectedStart : public testing::WindowHome {
 protected:
-    void SetUp() override {
-        PageHome::SetUp();
-        SetSetting(u"Path", dataFolder());
-        SetSetting(u"BackupCheck", u"99999");
-    }
     // A protected book of one entry, as an older version left it: "Options2" holds the
     // scrambled password.
     void ProtectAsOlderVersion(std::u16string_view password) {
@@ -44,27 +40,7 @@ protected:
             },
             "password");
     }
-    std::unique_ptr<CCorvanaPeoplefileDlg> Start() {
-        auto window = std::make_unique<CCorvanaPeoplefileDlg>();
-        window->Create(nullptr);
-        return window;
-    }
 };
-
-// A wrong password of the same length whose old check byte matches the right one's.
-std::u16string CollidingPassword(std::u16string_view right) {
-    const auto target = PasswordCheckValues(right).b & 0xFF;
-    std::u16string candidate(right);
-    for (char16_t a = u'a'; a <= u'z'; ++a) {
-        for (char16_t b = u'a'; b <= u'z'; ++b) {
-            candidate[0] = a;
-            candidate[1] = b;
-            if (candidate != right && (PasswordCheckValues(candidate).b & 0xFF) == target)
-                return candidate;
-        }
-    }
-    return {};
-}
 
 TEST_F(ProtectedStart, WrongPasswordsBesideALeftoverChangeNothing) {
     ProtectAsOlderVersion(u"secret1");
@@ -75,7 +51,7 @@ TEST_F(ProtectedStart, WrongPasswordsBesideALeftoverChangeNothing) {
     const std::string encrypted = testing::ReadBytes(ToFsPath(encryptedPath()));
     const std::string leftover = testing::ReadBytes(ToFsPath(databasePath()));
     const std::u16string options2 = Setting(u"Options2");
-    const std::u16string colliding = CollidingPassword(u"secret1");
+    const std::u16string colliding = testing::CollidingPassword(u"secret1");
     ASSERT_FALSE(colliding.empty());
     for (const std::u16string& wrong : {std::u16string(u"Secret1"), colliding}) {
         for (int attempt = 0; attempt < 3; ++attempt) {

@@ -15,6 +15,7 @@
 #include "store/DatabaseCrypto.h"
 #include "store/DatabaseCryptoCost.h"
 #include "store/DatabaseCryptoKey.h"
+#include "support/CollidingPassword.h"
 #include "support/TestHome.h"
 
 namespace corvana {
@@ -35,24 +36,6 @@ inline std::string RandomBytes(size_t size, unsigned variant) {
     for (char& byte : bytes)
         byte = static_cast<char>(generator());
     return bytes;
-}
-
-// A wrong password of the same length whose check value B agrees in its low 8 bits: the
-// password with its last three characters changed.
-inline std::u16string CollidingPassword(std::u16string_view password) {
-    const int64_t b = PasswordCheckValues(password).b & 0xFF;
-    std::u16string candidate(password);
-    const size_t last = candidate.size() - 1;
-    for (candidate[last - 2] = u'a'; candidate[last - 2] <= u'z'; ++candidate[last - 2]) {
-        for (candidate[last - 1] = u'a'; candidate[last - 1] <= u'z'; ++candidate[last - 1]) {
-            for (candidate[last] = u'a'; candidate[last] <= u'z'; ++candidate[last]) {
-                if (candidate != password && (PasswordCheckValues(candidate).b & 0xFF) == b)
-                    return candidate;
-            }
-        }
-    }
-    ADD_FAILURE() << "no colliding password";
-    return u"?";
 }
 
 // A real address database file of about rows * noteSize bytes; the file on disk is removed
