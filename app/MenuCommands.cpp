@@ -29,6 +29,8 @@ constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 1
 constexpr std::array<int, 2> kImportBitmaps = {163, 161};
 constexpr std::array<int, 3> kExportAllBitmaps = {162, 163, 161};
 constexpr std::array<int, 2> kExportFilteredBitmaps = {162, 163};
+constexpr int32_t kSpreadsheetCsvText = 1050;
+constexpr int kCsvBitmap = 163;
 
 template <size_t N>
 void TranslateEntries(std::vector<ui::MenuItem>& items, const std::array<MenuText, N>& texts,
@@ -40,6 +42,19 @@ void TranslateEntries(std::vector<ui::MenuItem>& items, const std::array<MenuTex
         item.text = u"  " + translation.GetText(texts[next].text);
         item.bitmap = texts[next].bitmap;
         ++next;
+    }
+}
+
+// The spreadsheet CSV entries of a submenu, found by their commands: translated text and the CSV
+// bitmap.
+void TranslateSpreadsheetEntries(std::vector<ui::MenuItem>& items,
+                                 const CTranslation& translation) {
+    for (auto& item : items) {
+        if (item.command == menu::kExportAllSpreadsheetCsv ||
+            item.command == menu::kExportFilteredSpreadsheetCsv) {
+            item.text = u"  " + translation.GetText(kSpreadsheetCsvText);
+            item.bitmap = kCsvBitmap;
+        }
     }
 }
 
@@ -61,6 +76,8 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
     SetBitmaps(file[0].children, kImportBitmaps);
     SetBitmaps(file[1].children, kExportAllBitmaps);
     SetBitmaps(file[2].children, kExportFilteredBitmaps);
+    TranslateSpreadsheetEntries(file[1].children, m_translation);
+    TranslateSpreadsheetEntries(file[2].children, m_translation);
     TranslateEntries(bar.items[1].children, kViewTexts, m_translation);
     TranslateEntries(bar.items[2].children, kHelpTexts, m_translation);
     SetMenu(std::move(bar));
@@ -109,6 +126,12 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
             break;
         case menu::kExportDatabase:
             OnExport(ExportKind::DatabaseCopy);
+            break;
+        case menu::kExportAllSpreadsheetCsv:
+            OnExport(ExportKind::AllSpreadsheetCsv);
+            break;
+        case menu::kExportFilteredSpreadsheetCsv:
+            OnExport(ExportKind::FilteredSpreadsheetCsv);
             break;
         case menu::kImportCsv:
             OnImport(true);
@@ -189,14 +212,11 @@ void CCorvanaPeoplefileDlg::OnAbout() {
 }
 
 void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
-    if (kind == ExportKind::AllText || kind == ExportKind::AllCsv) {
-        SelectPage(kAllPage);
-        SwitchPage();
-    } else if (kind == ExportKind::FilteredText || kind == ExportKind::FilteredCsv) {
-        SelectPage(kFilteredPage);
+    const bool all = ExportsAllEntries(kind);
+    if (kind != ExportKind::DatabaseCopy) {
+        SelectPage(all ? kAllPage : kFilteredPage);
         SwitchPage();
     }
-    const bool all = kind == ExportKind::AllText || kind == ExportKind::AllCsv;
     ExportAddresses(kind, all ? m_allList : m_filteredList, DataFolder(), m_translation);
 }
 

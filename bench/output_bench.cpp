@@ -1,7 +1,9 @@
 // Speed of the text and CSV exports of 100,000 entries and of the import of a 100,000-line CSV
-// file, through the program's own code paths (list fill, export lines, 8-bit encoding, atomic
-// write; CSV reading, normalising, one transaction of inserts). output_bench.sh runs it beside the
-// sqlite3 command doing the same work.
+// file, through the program's own code paths (list fill, export lines, encoding, atomic write;
+// CSV reading, planning, one transaction of inserts). output_bench.sh runs it beside the sqlite3
+// command doing the same work. The CSV reading is also timed alone, for the program's own file
+// and a spreadsheet file, beside the line splitter the import used before it understood quoting
+// (kept here as the reference).
 //
 //   output_bench PROGRAM_FOLDER DATABASE.sqlite WORK_FOLDER
 // prints "name milliseconds" lines, the best of three runs each.
@@ -12,11 +14,15 @@
 #include <functional>
 
 #include "list/CViewTab.h"
+#include "list/CsvImportPlan.h"
+#include "list/CsvReader.h"
 #include "list/Export.h"
 #include "list/Import.h"
 #include "platform/Platform.h"
 #include "platform/TestPlatform.h"
 #include "platform/Text.h"
+#include "services/PowerClass.h"
+#include "services/TextFile.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace fs = std::filesystem;
@@ -44,14 +50,43 @@ void ExportAs(ExportKind kind, CViewTab& list, const fs::path& target) {
     }
 }
 
-void ImportCsv(const fs::path& csv, const fs::path& database) {
-    const auto bytes = CurrentPlatform().ReadFile(FromFsPath(csv));
-    std::vector<std::u16string> lines = CsvEntryLines(*bytes);
-    (void)NormaliseCsvLines(lines);
+std::string ReadBytes(const fs::path& file) {
+    const auto bytes = CurrentPlatform().ReadFile(FromFsPath(file));
+    if (!bytes) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::exit(1);
+    }
+    return *bytes;
+}
+
+// The entries as the import read them before: lines split at LF, the header dropped, each line
+// brought to fifteen ";" and cut at every ";".
+std::vector<AddressTexts> LineSplitterRecords(std::string_view bytes) {
+    std::vector<std::u16string> lines = SplitTextLines(bytes);
+    if (!lines.empty() && lines.front() == kCsvHeader)
+        lines.erase(lines.begin());
     std::vector<AddressTexts> records;
     records.reserve(lines.size());
-    for (const auto& line : lines)
-        records.push_back(CsvFields(line));
+    for (auto& line : lines) {
+        const int32_t semicolons = PowerClass::CountSemicolons(line);
+        if (semicolons < kColumnCount - 1)
+            line.append(static_cast<size_t>(kColumnCount - 1 - semicolons), u';');
+        AddressTexts& fields = records.emplace_back();
+        size_t start = line.find(u';') + 1;
+        for (int i = 0; i < kTextFieldCount; ++i) {
+            const size_t end = std::min(line.find(u';', start), line.size());
+            fields[i] = line.substr(start, end - start);
+            start = std::min(end + 1, line.size());
+        }
+    }
+    return records;
+}
+
+std::vector<AddressTexts> PlannedRecords(std::string_view bytes) {
+    return PlanCsvImport(ReadCsv(bytes), u"Column %d").entries;
+}
+
+void Append(const std::vector<AddressTexts>& records, const fs::path& database) {
     if (!AppendEntries(FromFsPath(database), records)) {
         std::fprintf(stderr, "import failed\n");
         std::exit(1);
@@ -82,12 +117,32 @@ int main(int argc, char** argv) {
                 BestOfThree([&] { ExportAs(ExportKind::AllText, list, work / "all.txt"); }));
     std::printf("csv_export %.1f\n",
                 BestOfThree([&] { ExportAs(ExportKind::AllCsv, list, work / "all.csv"); }));
+    std::printf("spreadsheet_export %.1f\n", BestOfThree([&] {
+                    ExportAs(ExportKind::AllSpreadsheetCsv, list, work / "spreadsheet.csv");
+                }));
+
+    const std::string own = ReadBytes(work / "all.csv");
+    const std::string spreadsheet = ReadBytes(work / "spreadsheet.csv");
+    size_t count = 0;
+    std::printf("csv_read_before %.1f\n",
+                BestOfThree([&] { count = LineSplitterRecords(own).size(); }));
+    std::printf("csv_read %.1f\n", BestOfThree([&] { count = PlannedRecords(own).size(); }));
+    std::printf("spreadsheet_read %.1f\n",
+                BestOfThree([&] { count = PlannedRecords(spreadsheet).size(); }));
+    if (count != 100000)
+        std::fprintf(stderr, "read %zu entries\n", count);
+
     const fs::path target = work / "import" / "tessalynx_corvana_peoplefile.sqlite";
     fs::create_directories(target.parent_path());
-    std::printf("csv_import %.1f\n", BestOfThree([&] {
-                    fs::copy_file(program / "tessalynx_corvana_peoplefile.sqlite", target,
-                                  fs::copy_options::overwrite_existing);
-                    ImportCsv(work / "all.csv", target);
-                }));
+    const auto import = [&](const std::function<std::vector<AddressTexts>()>& read) {
+        return BestOfThree([&] {
+            fs::copy_file(program / "tessalynx_corvana_peoplefile.sqlite", target,
+                          fs::copy_options::overwrite_existing);
+            Append(read(), target);
+        });
+    };
+    std::printf("csv_import_before %.1f\n", import([&] { return LineSplitterRecords(own); }));
+    std::printf("csv_import %.1f\n", import([&] { return PlannedRecords(own); }));
+    std::printf("spreadsheet_import %.1f\n", import([&] { return PlannedRecords(spreadsheet); }));
     return 0;
 }

@@ -35,13 +35,24 @@ cli_csv=$(best_of_three "sqlite3 -list -newline \$'\\r\\n' -separator ';' '$db' 
 cli_import=$(best_of_three "rm -f '$work/cli.sqlite' && sqlite3 '$work/cli.sqlite' \
     \"CREATE TABLE Addresses (Old TEXT, $columns, ID INTEGER);\" \
     '.mode csv' '.separator ;' \".import --skip 1 '$work/all.csv' Addresses\"")
+cli_spreadsheet_import=$(best_of_three "rm -f '$work/cli.sqlite' && sqlite3 '$work/cli.sqlite' \
+    \"CREATE TABLE Addresses ($columns);\" \
+    '.mode csv' \".import --skip 1 '$work/spreadsheet.csv' Addresses\"")
 
 echo
 echo "Export and import of 100,000 entries (best of three, wall ms)"
-printf '  %-12s %10s %10s %8s\n' "" "ours" "sqlite3" "ratio"
-for pair in "text_export:$cli_text" "csv_export:$cli_csv" "csv_import:$cli_import"; do
+printf '  %-19s %10s %10s %8s\n' "" "ours" "sqlite3" "ratio"
+for pair in "text_export:$cli_text" "csv_export:$cli_csv" "spreadsheet_export:$cli_csv" \
+    "csv_import_before:$cli_import" "csv_import:$cli_import" \
+    "spreadsheet_import:$cli_spreadsheet_import"; do
     name=${pair%%:*}
     cli=${pair#*:}
     awk -v n="$name" -v o="${mine[$name]}" -v c="$cli" \
-        'BEGIN { printf "  %-12s %10.1f %10.1f %8.2f   (goal <= 2)\n", n, o, c, o / c }'
+        'BEGIN { printf "  %-19s %10.1f %10.1f %8.2f   (goal <= 2)\n", n, o, c, o / c }'
+done
+echo
+echo "Reading the CSV alone (no database), wall ms; the line splitter is the reader before quoting"
+for name in csv_read_before csv_read spreadsheet_read; do
+    awk -v n="$name" -v o="${mine[$name]}" -v b="${mine[csv_read_before]}" \
+        'BEGIN { printf "  %-19s %10.1f   %5.2f x the line splitter\n", n, o, o / b }'
 done

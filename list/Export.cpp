@@ -23,6 +23,8 @@ KindFile FileOf(ExportKind kind) {
             return {u"txt files (*.txt)|*.txt", 425};
         case ExportKind::AllCsv:
         case ExportKind::FilteredCsv:
+        case ExportKind::AllSpreadsheetCsv:
+        case ExportKind::FilteredSpreadsheetCsv:
             return {u"csv files (*.csv)|*.csv", 430};
         case ExportKind::DatabaseCopy:
             break;
@@ -59,17 +61,47 @@ void AppendTextListing(std::string& bytes, bool all, const ui::ListView& rows) {
     }
 }
 
+// Appends text as Windows-1252 bytes, "?" where that code page lacks a character; nothing else
+// changes (the line breaks of a quoted field stay as stored).
+void AppendCp1252(std::string& bytes, std::u16string_view text) {
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else {
+            const int byte = Cp1252ByteOf(c);
+            bytes += byte < 0 ? '?' : static_cast<char>(byte);
+        }
+    }
+}
+
 void AppendCsv(std::string& bytes, const ui::ListView& rows) {
     AppendLine(bytes, kCsvHeader);
-    std::u16string line;
     for (int row = 0; row < rows.ItemCount(); ++row) {
-        line = rows.ItemText(row, column::ID);
+        AppendCp1252(bytes, rows.ItemText(row, column::ID));
         for (int column = 0; column < kTextFieldCount; ++column) {
-            line += u';';
-            line += rows.ItemText(row, column);
+            bytes += ';';
+            AppendCp1252(bytes, CsvQuoted(rows.ItemText(row, column), u';'));
         }
-        AppendLine(bytes, line);
+        bytes += "\r\n";
     }
+}
+
+void AppendSpreadsheetLine(std::string& bytes, const ui::ListView& rows, int row) {
+    for (int column = 0; column < kTextFieldCount; ++column) {
+        if (column > 0)
+            bytes += ',';
+        const std::u16string& text =
+            row < 0 ? rows.column(column).heading : rows.ItemText(row, column);
+        bytes += ToUtf8(CsvQuoted(text, u','));
+    }
+    bytes += "\r\n";
+}
+
+void AppendSpreadsheetCsv(std::string& bytes, const ui::ListView& rows) {
+    bytes += "\xEF\xBB\xBF";
+    AppendSpreadsheetLine(bytes, rows, -1);
+    for (int row = 0; row < rows.ItemCount(); ++row)
+        AppendSpreadsheetLine(bytes, rows, row);
 }
 
 void WriteExport(const std::u16string& path, const std::string& bytes) {
@@ -86,6 +118,24 @@ void CopyDatabase(std::u16string_view dataFolder, const std::u16string& path) {
 
 }  // namespace
 
+std::u16string CsvQuoted(std::u16string_view field, char16_t separator) {
+    const char16_t special[] = {separator, u'"', u'\r', u'\n'};
+    if (field.find_first_of(std::u16string_view(special, 4)) == std::u16string_view::npos)
+        return std::u16string(field);
+    std::u16string quoted = u"\"";
+    for (char16_t c : field) {
+        quoted += c;
+        if (c == u'"')
+            quoted += c;
+    }
+    return quoted + u'"';
+}
+
+bool ExportsAllEntries(ExportKind kind) {
+    return kind == ExportKind::AllText || kind == ExportKind::AllCsv ||
+           kind == ExportKind::AllSpreadsheetCsv;
+}
+
 std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
     const ui::ListView& rows = source.List(CViewTab::kListId);
     std::string bytes;
@@ -94,6 +144,9 @@ std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
         AppendTextListing(bytes, kind == ExportKind::AllText, rows);
     } else if (kind == ExportKind::AllCsv || kind == ExportKind::FilteredCsv) {
         AppendCsv(bytes, rows);
+    } else if (kind == ExportKind::AllSpreadsheetCsv ||
+               kind == ExportKind::FilteredSpreadsheetCsv) {
+        AppendSpreadsheetCsv(bytes, rows);
     }
     return bytes;
 }

@@ -2,14 +2,17 @@
 
 namespace corvana {
 
-// What an export writes: all or the filtered entries as a text listing or a CSV file, or a copy
-// of the database file.
+// What an export writes: all or the filtered entries as a text listing, a CSV file of the
+// program's own (8-bit, ";") or a CSV file for spreadsheets and other programs (UTF-8, ","), or a
+// copy of the database file.
 enum class ExportKind {
     AllText = 0,
     FilteredText = 1,
     AllCsv = 2,
     FilteredCsv = 3,
-    DatabaseCopy = 4
+    DatabaseCopy = 4,
+    AllSpreadsheetCsv = 7,
+    FilteredSpreadsheetCsv = 8
 };
 
 // Where an import reads entries from.

@@ -1,6 +1,9 @@
 #include "list/Import.h"
 
-#include "list/Export.h"
+#include <algorithm>
+
+#include "list/CCsvImportPreview.h"
+#include "list/CsvReader.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "services/TextFile.h"
@@ -13,7 +16,9 @@ namespace {
 constexpr int32_t kChangedLinesTexts[] = {570, 580, 590};
 constexpr int32_t kImportDoneText = 600;
 constexpr int32_t kImportFailedText = 610;
-constexpr int kSemicolonsPerLine = kColumnCount - 1;
+constexpr int32_t kUnclosedQuoteText = 1047;
+constexpr int32_t kNoEntriesText = 1048;
+constexpr int32_t kColumnNumberText = 1049;
 
 std::optional<std::u16string> AskForFile(std::u16string_view filter) {
     PowerClass power;
@@ -24,13 +29,34 @@ std::optional<std::u16string> AskForFile(std::u16string_view filter) {
     return path;
 }
 
+// Shows the message of a text with one "%d", filled with number.
+void ShowNumberedMessage(const CTranslation& translation, int32_t textId, size_t number) {
+    std::u16string text = translation.GetText(textId);
+    const size_t placeholder = text.find(u"%d");
+    if (placeholder != std::u16string::npos)
+        text.replace(placeholder, 2, PowerClass::IntToText(static_cast<int32_t>(number)));
+    ShowMessageText(translation, text);
+}
+
+// The entries of the CSV file once the user agreed; nothing when the file cannot be imported
+// (after its message) or the user stopped.
 std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
                                                     const CTranslation& translation) {
     const auto bytes = CurrentPlatform().ReadFile(path);
     if (!bytes)
         return std::vector<AddressTexts>{};
-    std::vector<std::u16string> lines = CsvEntryLines(*bytes);
-    if (NormaliseCsvLines(lines)) {
+    CsvImportPlan plan = PlanCsvFile(*bytes, translation);
+    if (plan.unclosedQuoteLine != 0) {
+        ShowNumberedMessage(translation, kUnclosedQuoteText, plan.unclosedQuoteLine);
+        return std::nullopt;
+    }
+    if (HoldsNoEntries(plan)) {
+        ShowMessage(translation, kNoEntriesText);
+        return std::nullopt;
+    }
+    if (!CCsvImportPreview::Confirm(plan, translation))
+        return std::nullopt;
+    if (plan.linesAdjusted) {
         const std::u16string question = translation.GetText(kChangedLinesTexts[0]) + u"\n\n" +
                                         translation.GetText(kChangedLinesTexts[1]) + u"\n\n" +
                                         translation.GetText(kChangedLinesTexts[2]);
@@ -39,11 +65,7 @@ std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
             return std::nullopt;
         }
     }
-    std::vector<AddressTexts> records;
-    records.reserve(lines.size());
-    for (const auto& line : lines)
-        records.push_back(CsvFields(line));
-    return records;
+    return std::move(plan.entries);
 }
 
 // The rows of a database file of our kind, read without changing it; nothing when it is not one.
@@ -64,45 +86,15 @@ std::optional<std::vector<AddressTexts>> DatabaseRecords(const std::u16string& p
 
 }  // namespace
 
-std::vector<std::u16string> CsvEntryLines(std::string_view bytes) {
-    std::vector<std::u16string> lines = SplitTextLines(bytes);
-    if (!lines.empty() && lines.front() == kCsvHeader)
-        lines.erase(lines.begin());
-    if (lines.empty())
-        lines.emplace_back();
-    return lines;
+CsvImportPlan PlanCsvFile(std::string_view bytes, const CTranslation& translation) {
+    return PlanCsvImport(ReadCsv(bytes), translation.GetText(kColumnNumberText));
 }
 
-bool NormaliseCsvLines(std::vector<std::u16string>& lines) {
-    bool changed = false;
-    for (auto& line : lines) {
-        const int32_t semicolons = PowerClass::CountSemicolons(line);
-        if (semicolons == kSemicolonsPerLine)
-            continue;
-        changed = true;
-        if (semicolons < kSemicolonsPerLine) {
-            line.append(kSemicolonsPerLine - semicolons, u';');
-            continue;
-        }
-        size_t position = 0;
-        for (int found = 0; found <= kSemicolonsPerLine; ++found) {
-            position = line.find(u';', found == 0 ? 0 : position + 1);
-        }
-        line.resize(position);
-    }
-    return changed;
-}
-
-AddressTexts CsvFields(std::u16string_view line) {
-    AddressTexts fields;
-    size_t start = line.find(u';');
-    start = start == std::u16string_view::npos ? line.size() : start + 1;
-    for (int i = 0; i < kTextFieldCount; ++i) {
-        const size_t end = std::min(line.find(u';', start), line.size());
-        fields[i] = line.substr(std::min(start, line.size()), end - std::min(start, line.size()));
-        start = end + 1;
-    }
-    return fields;
+bool HoldsNoEntries(const CsvImportPlan& plan) {
+    return std::all_of(plan.entries.begin(), plan.entries.end(), [](const AddressTexts& entry) {
+        return std::all_of(entry.begin(), entry.end(),
+                           [](const std::u16string& text) { return text.empty(); });
+    });
 }
 
 bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records,
@@ -130,7 +122,7 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
     if (csv) {
         records = CsvRecords(*path, translation);
         if (!records)
-            return false;  // the user declined the changed lines
+            return false;  // not importable (already said) or the user stopped
     } else {
         records = DatabaseRecords(*path);
     }

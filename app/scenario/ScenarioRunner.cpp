@@ -489,10 +489,53 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
             },
             "language");
     }
+    if (kind == "csvpreview") {
+        // The CSV import preview: its whole content goes into the transcript, then Import or
+        // Cancel is clicked.
+        const std::string choice = Narrow(words[2].text);
+        if (choice != "ok" && choice != "cancel")
+            throw ScriptError("unknown csvpreview answer " + choice);
+        return host.QueueModal(
+            [&host, cancel](ui::Dialog& dialog) {
+                host.Log("dialog csvpreview caption=" + ui::Quoted(dialog.caption()) + " -> " +
+                         (cancel ? "cancel" : "ok"));
+                for (const auto& line : DumpDialog(dialog))
+                    host.Log("  " + line);
+                dialog.Item(cancel ? ui::kIdCancel : ui::kIdOk).UserClick();
+                return cancel ? ui::kIdCancel : ui::kIdOk;
+            },
+            "csvpreview");
+    }
     throw ScriptError("unknown answer kind " + kind);
 }
 
+namespace {
+
+// A menu entry and, indented below it, its submenu.
+void PrintMenuItems(std::ostream& out, const std::vector<ui::MenuItem>& items,
+                    const std::string& indent) {
+    for (const auto& item : items) {
+        if (item.separator) {
+            out << "menu " << indent << "-\n";
+            continue;
+        }
+        out << "menu " << indent << ui::Quoted(item.text);
+        if (item.command != 0)
+            out << " " << item.command;
+        out << '\n';
+        PrintMenuItems(out, item.children, indent + "  ");
+    }
+}
+
+}  // namespace
+
 void ScenarioRunner::Dump(const std::vector<Word>& words) {
+    if (words.size() > 1 && Narrow(words[1].text) == "menu") {
+        // The whole menu bar with its submenus and their command numbers.
+        if (Window().menu())
+            PrintMenuItems(m_out, Window().menu()->items, "");
+        return;
+    }
     if (words.size() > 1 && Narrow(words[1].text) == "window") {
         CCorvanaPeoplefileDlg& window = Window();
         m_out << "window caption=" << Shorten(ui::Quoted(window.caption()))

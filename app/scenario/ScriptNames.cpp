@@ -70,6 +70,8 @@ std::vector<ScriptName> BuildNames() {
         {0, u"ExportAllCsv", menu::kExportAllCsv},
         {0, u"ExportFilteredCsv", menu::kExportFilteredCsv},
         {0, u"ExportDatabase", menu::kExportDatabase},
+        {0, u"ExportAllSpreadsheetCsv", menu::kExportAllSpreadsheetCsv},
+        {0, u"ExportFilteredSpreadsheetCsv", menu::kExportFilteredSpreadsheetCsv},
         {0, u"ImportCsv", menu::kImportCsv},
         {0, u"ImportDatabase", menu::kImportDatabase},
         {0, u"ContextAdd", List::kAddCommand},

@@ -210,6 +210,12 @@ TEST_F(CrashConsistency, CsvImport) {
         Sweep("CSV import",
               [&] {
                   host.QueueOpen(U16(source));
+                  host.QueueModal(
+                      [](ui::Dialog& preview) {
+                          preview.Item(ui::kIdOk).UserClick();
+                          return ui::kIdOk;
+                      },
+                      "csvpreview");
                   host.QueueMessage(ui::Answer::Ok);
                   return ImportAddresses(ImportSource::CsvFile, dataFolder(), translation) &&
                          host.unusedAnswers() == 0;

@@ -1,0 +1,182 @@
+#include "list/CsvReader.h"
+
+#include <array>
+
+#include "list/Export.h"
+#include "platform/Text.h"
+
+namespace corvana {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::array<char16_t, 3> kSeparators = {u';', u',', u'\t'};
+
+// Well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF) with at least
+// one byte beyond ASCII.
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return beyondAscii;
+}
+
+bool StartsWithOwnHeader(std::string_view bytes) {
+    const std::string header = NarrowLow8(kCsvHeader);
+    if (bytes.substr(0, header.size()) != header)
+        return false;
+    return bytes.size() == header.size() || bytes[header.size()] == '\r' ||
+           bytes[header.size()] == '\n';
+}
+
+bool IsLineEnd(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Reads the quoted part of a field that opens at text[at] (a quote). Returns the position after
+// the closing quote, or npos when the text ends first. lines counts the line ends passed.
+size_t ReadQuoted(std::u16string_view text, size_t at, std::u16string& field, size_t& lines) {
+    size_t i = at + 1;
+    for (;;) {
+        const size_t quote = text.find(u'"', i);
+        const size_t end = quote == std::u16string_view::npos ? text.size() : quote;
+        for (size_t k = i; k < end; ++k) {
+            if (text[k] == u'\n' ||
+                (text[k] == u'\r' && (k + 1 >= text.size() || text[k + 1] != u'\n')))
+                ++lines;
+        }
+        field.append(text.substr(i, end - i));
+        if (quote == std::u16string_view::npos)
+            return std::u16string_view::npos;
+        if (quote + 1 < text.size() && text[quote + 1] == u'"') {
+            field += u'"';
+            i = quote + 2;
+            continue;
+        }
+        return quote + 1;
+    }
+}
+
+}  // namespace
+
+CsvEncoding DetectCsvEncoding(std::string_view bytes) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        return CsvEncoding::Utf8WithBom;
+    if (StartsWithOwnHeader(bytes))
+        return CsvEncoding::Windows1252;
+    return IsUtf8BeyondAscii(bytes) ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
+}
+
+std::u16string DecodeCsv(std::string_view bytes, CsvEncoding encoding) {
+    switch (encoding) {
+        case CsvEncoding::Utf8WithBom:
+            return FromUtf8(bytes.substr(kByteOrderMark.size()));
+        case CsvEncoding::Utf8:
+            return FromUtf8(bytes);
+        case CsvEncoding::Windows1252:
+            break;
+    }
+    return WidenCp1252(bytes);
+}
+
+char16_t DetectCsvSeparator(std::u16string_view text) {
+    std::array<size_t, kSeparators.size()> counts{};
+    bool quoted = false;
+    for (const char16_t c : text) {
+        if (c == u'"') {
+            quoted = !quoted;  // a doubled quote toggles twice
+        } else if (!quoted && IsLineEnd(c)) {
+            break;
+        } else if (!quoted) {
+            for (size_t k = 0; k < kSeparators.size(); ++k)
+                counts[k] += c == kSeparators[k] ? 1 : 0;
+        }
+    }
+    size_t best = 0;
+    for (size_t k = 1; k < kSeparators.size(); ++k) {
+        if (counts[k] > counts[best])
+            best = k;
+    }
+    return kSeparators[best];
+}
+
+CsvTable ParseCsv(std::u16string_view text, char16_t separator) {
+    CsvTable table;
+    table.separator = separator;
+    const char16_t stops[] = {separator, u'\r', u'\n', 0};
+    const std::u16string_view stopSet(stops, 3);
+    std::vector<std::u16string> record;
+    std::u16string field;
+    size_t line = 1;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'"') {
+            const size_t opened = line;
+            i = ReadQuoted(text, i, field, line);
+            if (i == std::u16string_view::npos) {
+                table.records.clear();
+                table.unclosedQuoteLine = opened;
+                return table;
+            }
+        }
+        // Unquoted text, or what follows a closing quote, runs to the next separator or line end.
+        const size_t stop = std::min(text.find_first_of(stopSet, i), text.size());
+        field.append(text.substr(i, stop - i));
+        record.push_back(std::move(field));
+        field.clear();
+        i = stop;
+        if (i < text.size() && text[i] == separator) {
+            ++i;
+            if (i == text.size())
+                record.emplace_back();  // a separator at the very end opens a last empty field
+            continue;
+        }
+        if (i < text.size()) {
+            i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+            ++line;
+        }
+        table.records.push_back(std::move(record));
+        record.clear();
+    }
+    if (!record.empty())
+        table.records.push_back(std::move(record));
+    return table;
+}
+
+CsvTable ReadCsv(std::string_view bytes) {
+    const CsvEncoding encoding = DetectCsvEncoding(bytes);
+    const std::u16string text = DecodeCsv(bytes, encoding);
+    CsvTable table = ParseCsv(text, DetectCsvSeparator(text));
+    table.encoding = encoding;
+    return table;
+}
+
+}  // namespace corvana

@@ -1,0 +1,45 @@
+#pragma once
+// Reading CSV files as they come from this program, spreadsheets and other address books: the
+// encoding and the field separator are detected, and fields follow RFC 4180 quoting (a field in
+// "..." keeps separators, line breaks and doubled quotes). CR LF, LF and a lone CR all end a line
+// outside quotes; inside quotes every character is kept as it is.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvana {
+
+enum class CsvEncoding { Utf8WithBom, Utf8, Windows1252 };
+
+struct CsvTable {
+    CsvEncoding encoding = CsvEncoding::Windows1252;
+    char16_t separator = u';';
+    // One record a line (a quoted line break does not end a line); an empty line is a record of
+    // one empty field. The line end after the last record adds no record.
+    std::vector<std::vector<std::u16string>> records;
+    // Set when a quoted field is never closed: the 1-based line where it opened. records then
+    // holds nothing.
+    size_t unclosedQuoteLine = 0;
+};
+
+// UTF-8 with a byte-order mark; UTF-8 when the bytes are well-formed UTF-8 and hold some
+// character beyond ASCII; otherwise Windows-1252. A file whose first line is this program's own
+// CSV header and that has no byte-order mark is Windows-1252 (the program writes it so, and any
+// byte sequence is a valid Windows-1252 text).
+CsvEncoding DetectCsvEncoding(std::string_view bytes);
+
+// The one of ";", "," and tab that occurs most often outside quotes in the first line; ";" on a
+// tie with it or when none occurs, "," before tab.
+char16_t DetectCsvSeparator(std::u16string_view text);
+
+// The records of text (already decoded), fields split at separator.
+CsvTable ParseCsv(std::u16string_view text, char16_t separator);
+
+// Detects the encoding and separator of a file's bytes and parses it.
+CsvTable ReadCsv(std::string_view bytes);
+
+// The file's text without a byte-order mark, decoded as encoding says.
+std::u16string DecodeCsv(std::string_view bytes, CsvEncoding encoding);
+
+}  // namespace corvana
