@@ -33,7 +33,7 @@ cli_text=$(best_of_three "sqlite3 -list -newline \$'\\r\\n' -separator \$'\\r\\n
 cli_csv=$(best_of_three "sqlite3 -list -newline \$'\\r\\n' -separator ';' '$db' \
     'SELECT ID,$columns FROM Addresses ORDER BY LastName;' > '$work/cli.csv'")
 cli_import=$(best_of_three "rm -f '$work/cli.sqlite' && sqlite3 '$work/cli.sqlite' \
-    \"CREATE TABLE Addresses (Old TEXT, $columns, ID INTEGER);\" \
+    \"CREATE TABLE Addresses (Old TEXT, $columns);\" \
     '.mode csv' '.separator ;' \".import --skip 1 '$work/all.csv' Addresses\"")
 cli_spreadsheet_import=$(best_of_three "rm -f '$work/cli.sqlite' && sqlite3 '$work/cli.sqlite' \
     \"CREATE TABLE Addresses ($columns);\" \

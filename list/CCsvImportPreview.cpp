@@ -25,6 +25,7 @@ constexpr int32_t kToNotesText = 1044;
 constexpr int32_t kEntryNumberText = 1045;
 constexpr int32_t kImportButtonText = 1046;
 constexpr int32_t kColumnNumberText = 1049;
+constexpr int32_t kAllNamedLayoutText = 1051;
 constexpr int32_t kCancelText = 480;
 constexpr int32_t kFirstHeadingText = 50;
 
@@ -85,9 +86,12 @@ void CCsvImportPreview::FillTexts() {
         const auto recognised =
             std::count_if(m_plan.columnFields.begin(), m_plan.columnFields.end(),
                           [](int field) { return field != kUnknownColumn; });
+        const size_t count = m_plan.columnFields.size();
         Item(kLayoutId).SetText(
-            Filled(m_translation.GetText(kNamedLayoutText),
-                   {Number(static_cast<size_t>(recognised)), Number(m_plan.columnFields.size())}));
+            static_cast<size_t>(recognised) == count
+                ? Filled(m_translation.GetText(kAllNamedLayoutText), {Number(count)})
+                : Filled(m_translation.GetText(kNamedLayoutText),
+                         {Number(static_cast<size_t>(recognised)), Number(count)}));
     }
     Item(kEntriesId)
         .SetText(Filled(m_translation.GetText(kEntriesText), {Number(m_plan.entries.size())}));
@@ -99,8 +103,8 @@ void CCsvImportPreview::FillColumns() {
     ui::ListView& columns = List(kColumnsId);
     columns.InsertColumn(0, m_translation.GetText(kFileColumnHeading));
     columns.InsertColumn(1, m_translation.GetText(kFieldHeading));
-    columns.SetColumnWidth(0, 260);
-    columns.SetColumnWidth(1, 260);
+    columns.SetColumnWidth(0, 380);
+    columns.SetColumnWidth(1, 380);
     std::vector<std::vector<std::u16string>> rows;
     const auto fieldName = [&](int field) {
         return field == kUnknownColumn ? m_translation.GetText(kToNotesText)

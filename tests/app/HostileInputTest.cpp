@@ -6,6 +6,7 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/MainMenu.h"
+#include "list/Export.h"
 #include "platform/Text.h"
 #include "services/OptionsFlags.h"
 #include "store/DatabaseCrypto.h"
@@ -89,20 +90,25 @@ TEST_F(HostileInput, ThroughTheEditorAndTheSearchPage) {
 }
 
 TEST_F(HostileInput, ThroughCsvAndDatabaseImport) {
+    // Separators, quotes and line breaks travel in quoted fields.
     std::string csv;
     for (const auto& text : kHostileTexts) {
-        if (text.find(u';') != std::u16string::npos || text.find(u'\n') != std::u16string::npos) {
-            continue;  // a CSV field cannot hold these
-        }
-        csv += "1;" + NarrowCp1252(text) + ";last;;;;;;;;;;;;;" + NarrowCp1252(text) + "\r\n";
+        const std::string field = NarrowCp1252(CsvQuoted(text, u';'));
+        csv += "1;" + field + ";last;;;;;;;;;;;;;" + field + "\r\n";
     }
     testing::WriteBytes(platform.home() / "in.csv", csv);
     auto window = Start();
     host.QueueOpen(U16(platform.home() / "in.csv"));
+    host.QueueModal(
+        [](ui::Dialog& preview) {
+            preview.Item(ui::kIdOk).UserClick();
+            return ui::kIdOk;
+        },
+        "csvpreview");
     host.QueueMessage(ui::Answer::Ok);
     window->Command(menu::kImportCsv);
     const size_t imported = Entries().size();
-    EXPECT_GT(imported, 8u);
+    EXPECT_EQ(imported, std::size(kHostileTexts));
     for (const auto& entry : Entries()) {
         EXPECT_EQ(entry.texts[column::FirstName], entry.texts[column::MoreInfo]);
     }
