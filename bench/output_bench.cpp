@@ -83,7 +83,7 @@ std::vector<AddressTexts> LineSplitterRecords(std::string_view bytes) {
 }
 
 std::vector<AddressTexts> PlannedRecords(std::string_view bytes) {
-    return PlanCsvImport(ReadCsv(bytes), u"Column %d").entries;
+    return PlanCsvBytes(bytes, u"Column %d").entries;
 }
 
 void Append(const std::vector<AddressTexts>& records, const fs::path& database) {

@@ -110,6 +110,10 @@ int CheckCsvImport(const uint8_t* data, size_t size) {
     CheckEncoding(bytes, table);
     if (table.unclosedQuoteLine != 0) {
         FUZZ_EXPECT(table.records.empty(), "records beside an unclosed quote");
+        const CsvImportPlan streamed = PlanCsvBytes(bytes, u"Column %d");
+        FUZZ_EXPECT(
+            streamed.unclosedQuoteLine == table.unclosedQuoteLine && streamed.entries.empty(),
+            "the plan of the bytes misses the unclosed quote");
         return 0;
     }
     const CsvTable again = ParseCsv(Written(table.records, table.separator), table.separator);
@@ -117,6 +121,11 @@ int CheckCsvImport(const uint8_t* data, size_t size) {
                 "records written back read differently");
 
     const CsvImportPlan plan = PlanCsvImport(table, u"Column %d");
+    const CsvImportPlan streamed = PlanCsvBytes(bytes, u"Column %d");
+    FUZZ_EXPECT(streamed.entries == plan.entries && streamed.layout == plan.layout &&
+                    streamed.linesAdjusted == plan.linesAdjusted &&
+                    streamed.columnFields == plan.columnFields,
+                "the plan of the bytes differs from the plan of the records");
     if (table.records.empty()) {
         FUZZ_EXPECT(plan.entries.empty(), "entries from no records");
         return 0;

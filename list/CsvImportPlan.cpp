@@ -5,18 +5,13 @@
 namespace corvana {
 namespace {
 
-void PlanOwnLayout(const CsvTable& table, CsvImportPlan& plan) {
-    auto record = table.records.begin();
-    if (record != table.records.end() && IsOwnCsvHeader(*record))
-        ++record;
-    plan.entries.reserve(static_cast<size_t>(table.records.end() - record));
-    for (; record != table.records.end(); ++record) {
-        plan.linesAdjusted = plan.linesAdjusted || record->size() != kColumnCount;
-        AddressTexts& entry = plan.entries.emplace_back();
-        const size_t count = std::min(record->size(), static_cast<size_t>(kColumnCount));
-        for (size_t i = 1; i < count; ++i)
-            entry[i - 1] = (*record)[i];
-    }
+// Own layout: the fields 2..16 of a record, cut or padded.
+void AddOwnEntry(const std::vector<std::u16string>& record, CsvImportPlan& plan) {
+    plan.linesAdjusted = plan.linesAdjusted || record.size() != kColumnCount;
+    AddressTexts& entry = plan.entries.emplace_back();
+    const size_t count = std::min(record.size(), static_cast<size_t>(kColumnCount));
+    for (size_t i = 1; i < count; ++i)
+        entry[i - 1] = record[i];
 }
 
 std::u16string ColumnName(const CsvImportPlan& plan, size_t index,
@@ -67,30 +62,67 @@ AddressTexts NamedEntry(const CsvImportPlan& plan, const std::vector<std::u16str
     return entry;
 }
 
+// Takes the records in order: the first decides the layout, each further one adds its entry.
+class PlanBuilder {
+public:
+    explicit PlanBuilder(std::u16string_view unnamedColumn) : m_unnamedColumn(unnamedColumn) {}
+
+    void Add(std::vector<std::u16string>& record) {
+        if (!m_started) {
+            m_started = true;
+            if (IsOwnCsvHeader(record))
+                return;
+            if (const auto header = HeaderFields(record)) {
+                m_plan.layout = CsvLayout::Named;
+                m_plan.columnNames = record;
+                m_plan.columnFields = *header;
+                return;
+            }
+        }
+        if (m_plan.layout == CsvLayout::Own) {
+            AddOwnEntry(record, m_plan);
+        } else if (!AllEmpty(record)) {
+            m_plan.entries.push_back(NamedEntry(m_plan, record, m_unnamedColumn));
+        }
+    }
+    CsvImportPlan& plan() { return m_plan; }
+
+private:
+    std::u16string_view m_unnamedColumn;
+    bool m_started = false;
+    CsvImportPlan m_plan;
+};
+
 }  // namespace
 
-CsvImportPlan PlanCsvImport(const CsvTable& table, std::u16string_view unnamedColumn) {
-    CsvImportPlan plan;
+CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn) {
+    PlanBuilder builder(unnamedColumn);
+    for (auto& record : table.records)
+        builder.Add(record);
+    CsvImportPlan& plan = builder.plan();
     plan.encoding = table.encoding;
     plan.separator = table.separator;
     plan.unclosedQuoteLine = table.unclosedQuoteLine;
-    if (table.records.empty())
-        return plan;
-    const auto header =
-        IsOwnCsvHeader(table.records.front()) ? std::nullopt : HeaderFields(table.records.front());
-    if (!header) {
-        PlanOwnLayout(table, plan);
-        return plan;
+    return std::move(plan);
+}
+
+CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn) {
+    const CsvEncoding encoding = DetectCsvEncoding(bytes);
+    const std::u16string text = DecodeCsv(bytes, encoding);
+    const char16_t separator = DetectCsvSeparator(text);
+    PlanBuilder builder(unnamedColumn);
+    const size_t unclosed = ForEachCsvRecord(
+        text, separator, [&](std::vector<std::u16string>& record) { builder.Add(record); });
+    CsvImportPlan& plan = builder.plan();
+    plan.encoding = encoding;
+    plan.separator = separator;
+    if (unclosed != 0) {
+        plan = CsvImportPlan{};
+        plan.encoding = encoding;
+        plan.separator = separator;
+        plan.unclosedQuoteLine = unclosed;
     }
-    plan.layout = CsvLayout::Named;
-    plan.columnNames = table.records.front();
-    plan.columnFields = *header;
-    plan.entries.reserve(table.records.size() - 1);
-    for (size_t r = 1; r < table.records.size(); ++r) {
-        if (!AllEmpty(table.records[r]))
-            plan.entries.push_back(NamedEntry(plan, table.records[r], unnamedColumn));
-    }
-    return plan;
+    return std::move(plan);
 }
 
 }  // namespace corvana

@@ -36,12 +36,16 @@ struct CsvImportPlan {
     size_t unclosedQuoteLine = 0;
 };
 
-// The entries of a parsed file. Own layout: a first record equal to the program's header is
-// skipped; every other record (an empty line too) is padded with empty fields or cut to sixteen
-// fields and its first field dropped. Named layout: empty records are skipped; a field filled by
-// several columns takes the first non-empty value, the other values go into MoreInfo like those
-// of unknown columns; values beyond the header's columns go into MoreInfo named by
-// unnamedColumn, whose "%d" becomes the column's 1-based number.
-CsvImportPlan PlanCsvImport(const CsvTable& table, std::u16string_view unnamedColumn);
+// The entries of a parsed file. Own layout: a first record equal to
+// the program's header is skipped; every other record (an empty line too) is padded with empty
+// fields or cut to sixteen fields and its first field dropped. Named layout: empty records are
+// skipped; a field filled by several columns takes the first non-empty value, the other values go
+// into MoreInfo like those of unknown columns; values beyond the header's columns go into MoreInfo
+// named by unnamedColumn, whose "%d" becomes the column's 1-based number.
+CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn);
+
+// The same for a file's bytes (ReadCsv then PlanCsvImport), without keeping every record in
+// between.
+CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn);
 
 }  // namespace corvana

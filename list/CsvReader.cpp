@@ -1,6 +1,7 @@
 #include "list/CsvReader.h"
 
 #include <array>
+#include <functional>
 
 #include "list/Export.h"
 #include "platform/Text.h"
@@ -128,46 +129,64 @@ char16_t DetectCsvSeparator(std::u16string_view text) {
     return kSeparators[best];
 }
 
-CsvTable ParseCsv(std::u16string_view text, char16_t separator) {
-    CsvTable table;
-    table.separator = separator;
+size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
+                        const std::function<void(std::vector<std::u16string>&)>& onRecord) {
     const char16_t stops[] = {separator, u'\r', u'\n', 0};
     const std::u16string_view stopSet(stops, 3);
+    // The fields keep their storage from record to record; used counts those of this record.
     std::vector<std::u16string> record;
-    std::u16string field;
+    size_t used = 0;
+    const auto nextField = [&]() -> std::u16string& {
+        if (used == record.size())
+            record.emplace_back();
+        std::u16string& field = record[used++];
+        field.clear();
+        return field;
+    };
+    const auto endRecord = [&] {
+        record.resize(used);
+        onRecord(record);
+        used = 0;
+    };
     size_t line = 1;
     size_t i = 0;
     while (i < text.size()) {
+        std::u16string& field = nextField();
         if (text[i] == u'"') {
             const size_t opened = line;
             i = ReadQuoted(text, i, field, line);
-            if (i == std::u16string_view::npos) {
-                table.records.clear();
-                table.unclosedQuoteLine = opened;
-                return table;
-            }
+            if (i == std::u16string_view::npos)
+                return opened;
         }
         // Unquoted text, or what follows a closing quote, runs to the next separator or line end.
         const size_t stop = std::min(text.find_first_of(stopSet, i), text.size());
         field.append(text.substr(i, stop - i));
-        record.push_back(std::move(field));
-        field.clear();
         i = stop;
         if (i < text.size() && text[i] == separator) {
             ++i;
             if (i == text.size())
-                record.emplace_back();  // a separator at the very end opens a last empty field
+                nextField();  // a separator at the very end opens a last empty field
             continue;
         }
         if (i < text.size()) {
             i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
             ++line;
         }
-        table.records.push_back(std::move(record));
-        record.clear();
+        endRecord();
     }
-    if (!record.empty())
-        table.records.push_back(std::move(record));
+    if (used > 0)
+        endRecord();
+    return 0;
+}
+
+CsvTable ParseCsv(std::u16string_view text, char16_t separator) {
+    CsvTable table;
+    table.separator = separator;
+    table.unclosedQuoteLine = ForEachCsvRecord(
+        text, separator,
+        [&](std::vector<std::u16string>& record) { table.records.push_back(std::move(record)); });
+    if (table.unclosedQuoteLine != 0)
+        table.records.clear();
     return table;
 }
 

@@ -4,6 +4,7 @@
 // "..." keeps separators, line breaks and doubled quotes). CR LF, LF and a lone CR all end a line
 // outside quotes; inside quotes every character is kept as it is.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ char16_t DetectCsvSeparator(std::u16string_view text);
 
 // The records of text (already decoded), fields split at separator.
 CsvTable ParseCsv(std::u16string_view text, char16_t separator);
+
+// Hands each record of text to onRecord in order, without keeping them: the record's strings are
+// reused for the next one, so onRecord copies or moves what it keeps. Returns 0, or the 1-based
+// line where a quoted field opened that is never closed (the records before it were handed on).
+size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
+                        const std::function<void(std::vector<std::u16string>&)>& onRecord);
 
 // Detects the encoding and separator of a file's bytes and parses it.
 CsvTable ReadCsv(std::string_view bytes);

@@ -87,7 +87,7 @@ std::optional<std::vector<AddressTexts>> DatabaseRecords(const std::u16string& p
 }  // namespace
 
 CsvImportPlan PlanCsvFile(std::string_view bytes, const CTranslation& translation) {
-    return PlanCsvImport(ReadCsv(bytes), translation.GetText(kColumnNumberText));
+    return PlanCsvBytes(bytes, translation.GetText(kColumnNumberText));
 }
 
 bool HoldsNoEntries(const CsvImportPlan& plan) {
