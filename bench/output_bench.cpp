@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -38,6 +39,18 @@ double BestOfThree(const std::function<void()>& work) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// The reading alone is timed in processor time, best of five, so that other work on the machine
+// weighs less in the comparison of the two readers.
+double BestCpuOfFive(const std::function<void()>& work) {
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run) {
+        const std::clock_t start = std::clock();
+        work();
+        best = std::min(best, 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     }
     return best;
 }
@@ -125,10 +138,10 @@ int main(int argc, char** argv) {
     const std::string spreadsheet = ReadBytes(work / "spreadsheet.csv");
     size_t count = 0;
     std::printf("csv_read_before %.1f\n",
-                BestOfThree([&] { count = LineSplitterRecords(own).size(); }));
-    std::printf("csv_read %.1f\n", BestOfThree([&] { count = PlannedRecords(own).size(); }));
+                BestCpuOfFive([&] { count = LineSplitterRecords(own).size(); }));
+    std::printf("csv_read %.1f\n", BestCpuOfFive([&] { count = PlannedRecords(own).size(); }));
     std::printf("spreadsheet_read %.1f\n",
-                BestOfThree([&] { count = PlannedRecords(spreadsheet).size(); }));
+                BestCpuOfFive([&] { count = PlannedRecords(spreadsheet).size(); }));
     if (count != 100000)
         std::fprintf(stderr, "read %zu entries\n", count);
 

@@ -51,7 +51,8 @@ for pair in "text_export:$cli_text" "csv_export:$cli_csv" "spreadsheet_export:$c
         'BEGIN { printf "  %-19s %10.1f %10.1f %8.2f   (goal <= 2)\n", n, o, c, o / c }'
 done
 echo
-echo "Reading the CSV alone (no database), wall ms; the line splitter is the reader before quoting"
+echo "Reading the CSV alone (no database; processor ms, best of five); the line splitter is the"
+echo "reader the import used before it understood quoting"
 for name in csv_read_before csv_read spreadsheet_read; do
     awk -v n="$name" -v o="${mine[$name]}" -v b="${mine[csv_read_before]}" \
         'BEGIN { printf "  %-19s %10.1f   %5.2f x the line splitter\n", n, o, o / b }'

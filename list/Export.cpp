@@ -80,7 +80,12 @@ void AppendCsv(std::string& bytes, const ui::ListView& rows) {
         AppendCp1252(bytes, rows.ItemText(row, column::ID));
         for (int column = 0; column < kTextFieldCount; ++column) {
             bytes += ';';
-            AppendCp1252(bytes, CsvQuoted(rows.ItemText(row, column), u';'));
+            const std::u16string& text = rows.ItemText(row, column);
+            if (NeedsCsvQuotes(text, u';')) {
+                AppendCp1252(bytes, CsvQuoted(text, u';'));
+            } else {
+                AppendCp1252(bytes, text);
+            }
         }
         bytes += "\r\n";
     }
@@ -92,7 +97,7 @@ void AppendSpreadsheetLine(std::string& bytes, const ui::ListView& rows, int row
             bytes += ',';
         const std::u16string& text =
             row < 0 ? rows.column(column).heading : rows.ItemText(row, column);
-        bytes += ToUtf8(CsvQuoted(text, u','));
+        bytes += NeedsCsvQuotes(text, u',') ? ToUtf8(CsvQuoted(text, u',')) : ToUtf8(text);
     }
     bytes += "\r\n";
 }
@@ -118,9 +123,16 @@ void CopyDatabase(std::u16string_view dataFolder, const std::u16string& path) {
 
 }  // namespace
 
+bool NeedsCsvQuotes(std::u16string_view field, char16_t separator) {
+    for (const char16_t c : field) {
+        if (c == separator || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
+}
+
 std::u16string CsvQuoted(std::u16string_view field, char16_t separator) {
-    const char16_t special[] = {separator, u'"', u'\r', u'\n'};
-    if (field.find_first_of(std::u16string_view(special, 4)) == std::u16string_view::npos)
+    if (!NeedsCsvQuotes(field, separator))
         return std::u16string(field);
     std::u16string quoted = u"\"";
     for (char16_t c : field) {

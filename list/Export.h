@@ -28,6 +28,7 @@ std::string ExportFileBytes(ExportKind kind, const CViewTab& source);
 // One CSV field as written between separators: in quotes, inner quotes doubled, when it holds
 // the separator, a quote, CR or LF; otherwise unchanged.
 std::u16string CsvQuoted(std::u16string_view field, char16_t separator);
+bool NeedsCsvQuotes(std::u16string_view field, char16_t separator);
 
 // True for the kinds that write the rows of the list of all entries.
 bool ExportsAllEntries(ExportKind kind);
