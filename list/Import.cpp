@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "list/CCsvImportPreview.h"
-#include "list/CsvReader.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
-#include "services/TextFile.h"
 #include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
 
