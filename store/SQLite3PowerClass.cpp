@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -259,9 +260,11 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement,
     if (prepared == nullptr)
         return Outcome::Rejected;
 
+    sqlite3_stmt* const stmt = prepared.get();
+    if (rows == Rows::Keep && m_rowsTarget != nullptr)
+        return KeepRowBytes(stmt, rc) ? Outcome::Done : Outcome::Rejected;
     // The cells are gathered as bytes first and widened once their count is known: m_values is
     // then allocated once instead of growing (and moving) over a million strings.
-    sqlite3_stmt* const stmt = prepared.get();
     std::string bytes;
     std::vector<uint32_t> cellSizes;  // a cell holds at most SQLITE_MAX_LENGTH (< 2^31) bytes
     int32_t rowCount = 0;
@@ -336,6 +339,70 @@ bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view tab
         Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
                 orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
     return RunOne(path, access, statement, Rows::Keep);
+}
+
+bool SQLite3PowerClass::KeepRowBytes(sqlite3_stmt* stmt, int& rc) {
+    ui::TextRows& target = *m_rowsTarget;
+    const int columnCount = sqlite3_column_count(stmt);
+    target = ui::TextRows(rc == SQLITE_ROW ? columnCount : 0);
+    int32_t rowCount = 0;
+    size_t sampleBytes = 0;
+    // The rows' bytes are reserved once from the size of the first rows, so a large table is not
+    // copied again and again while its buffer grows.
+    constexpr int32_t kSampleRows = 256;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        if (rowCount == 0) {
+            for (int c = 0; c < columnCount; ++c) {
+                const char* name = sqlite3_column_name(stmt, c);
+                m_columnNames.push_back(WidenCp1252(name ? name : ""));
+            }
+            target.Reserve(static_cast<size_t>(std::max(m_expectedRows, 1)), 0);
+        }
+        for (int c = 0; c < columnCount; ++c) {
+            // Every cell as text up to its first NUL, NULL as the empty string.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            const std::string_view cell = text ? text : "";
+            sampleBytes += cell.size();
+            if (!target.AppendCell(cell)) {
+                target = ui::TextRows();
+                m_columnNames.clear();
+                return false;
+            }
+        }
+        if (++rowCount == kSampleRows && m_expectedRows > kSampleRows) {
+            const size_t perRow = sampleBytes / kSampleRows + 1;
+            target.Reserve(static_cast<size_t>(m_expectedRows),
+                           perRow * static_cast<size_t>(m_expectedRows) * 21 / 20);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        // A statement that fails part way yields no result at all: half a table would look whole.
+        target = ui::TextRows();
+        m_columnNames.clear();
+        return false;
+    }
+    m_rowCount = rowCount;
+    m_columnCount = rowCount > 0 ? columnCount : 0;
+    return true;
+}
+
+bool SQLite3PowerClass::SelectRows(std::u16string_view path, std::u16string_view table,
+                                   std::u16string_view where, std::u16string_view orderBy,
+                                   ui::TextRows& rows) {
+    m_expectedRows = 0;
+    if (where.empty()) {
+        if (!CountRows(path, table))
+            return false;
+        m_expectedRows = m_rowCount;
+    }
+    rows = ui::TextRows();
+    const std::u16string statement =
+        Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
+                orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
+    m_rowsTarget = &rows;
+    const bool reached = RunOne(path, DatabaseAccess::ReadWrite, statement, Rows::Keep);
+    m_rowsTarget = nullptr;
+    return reached;
 }
 
 bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view table) {

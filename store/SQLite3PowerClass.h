@@ -25,6 +25,7 @@
 
 #include "services/PowerClass.h"
 #include "store/AddressRecord.h"
+#include "ui/TextRows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +66,15 @@ public:
     [[nodiscard]] bool Select(std::u16string_view path, std::u16string_view table,
                               std::u16string_view where, std::u16string_view orderBy,
                               DatabaseAccess access = DatabaseAccess::ReadWrite);
+
+    // The same read as Select, with the cells going into rows as the bytes the file holds (one
+    // buffer for the whole result, see ui::TextRows) instead of m_values, which stays empty;
+    // m_rowCount, m_columnCount and m_columnNames describe the result. rows is replaced only when
+    // the statement ran; otherwise it is left empty. A result past 4 GiB of text is not read
+    // (m_statementRan false).
+    [[nodiscard]] bool SelectRows(std::u16string_view path, std::u16string_view table,
+                                  std::u16string_view where, std::u16string_view orderBy,
+                                  ui::TextRows& rows);
 
     // "INSERT INTO %s %s;" / "UPDATE %s SET %s WHERE %s;" / "DELETE FROM %s WHERE %s;". Each
     // statement is its own transaction. After it the whole table is read again with an empty
@@ -146,7 +156,12 @@ private:
     bool RunWithReread(std::u16string_view path, std::u16string_view table,
                        std::u16string_view statement, std::u16string_view orderBy);
 
+    // Keeps the rows of a query as bytes in m_rowsTarget (SelectRows).
+    bool KeepRowBytes(sqlite3_stmt* stmt, int& rc);
+
     sqlite3* m_db = nullptr;  // open only inside an operation
+    ui::TextRows* m_rowsTarget = nullptr;  // set only inside SelectRows
+    int32_t m_expectedRows = 0;
     PowerClass m_power;       // its FileExists
 
 public:
