@@ -138,7 +138,7 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     } else if (!store.SelectRows(DatabasePath(), kAddressTable, where, u"", rows)) {
         ShowMessage(m_translation, kOpenFailedText);
     } else {
-        SortRows(rows, sortColumn);
+        rows.Reorder(SortedOrder(rows, sortColumn));
     }
     list.SetRows(std::move(rows));
     ApplyColumnWidths();
@@ -147,15 +147,12 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
 }
 
-void CViewTab::SortRows(ui::TextRows& rows, int column) const {
-    if (column == column::ID) {
-        rows.Reorder(NumericOrder(rows, column));
-        return;
-    }
+std::vector<uint32_t> CViewTab::SortedOrder(const ui::TextRows& rows, int column) const {
+    if (column == column::ID)
+        return NumericOrder(rows, column);
     // Equal texts are listed by their numbers.
-    rows.Reorder(NumericOrder(rows, column::ID));
     const Collation collation(m_translation.GetText(0));
-    rows.Reorder(collation.SortedOrder(rows, column));
+    return collation.SortedOrder(rows, column, NumericOrder(rows, column::ID));
 }
 
 void CViewTab::ApplyColumnWidths() {
@@ -196,9 +193,11 @@ void CViewTab::OnEditEntry() {
 }
 
 void CViewTab::OnColumnClick(int column) {
-    if (column >= 0 && column < kColumnCount)
-        m_orderBy = kColumnNames[column];
-    FillList(ActiveFilter(), m_orderBy);
+    if (column < 0 || column >= kColumnCount)
+        return;
+    m_orderBy = kColumnNames[column];
+    // The rows shown are sorted again where they are; the database is not read again.
+    Rows().ReorderRows(SortedOrder(Rows().Rows(), column));
 }
 
 TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {

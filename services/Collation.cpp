@@ -84,7 +84,8 @@ void Collation::AppendSortKey(std::string_view cell, std::string& keys) const {
     keys.resize(start + (needed > 0 ? static_cast<size_t>(needed - 1) : 0));
 }
 
-std::vector<uint32_t> Collation::SortedOrder(const ui::TextRows& rows, int column) const {
+std::vector<uint32_t> Collation::SortedOrder(const ui::TextRows& rows, int column,
+                                             std::vector<uint32_t> ties) const {
     const auto count = static_cast<size_t>(rows.RowCount());
     // All keys in one buffer; key i is keys[ends[i-1] .. ends[i]).
     std::string keys;
@@ -98,8 +99,11 @@ std::vector<uint32_t> Collation::SortedOrder(const ui::TextRows& rows, int colum
         const size_t begin = row == 0 ? 0 : ends[row - 1];
         return std::string_view(keys).substr(begin, ends[row] - begin);
     };
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0U);
+    std::vector<uint32_t> order = std::move(ties);
+    if (order.size() != count) {
+        order.resize(count);
+        std::iota(order.begin(), order.end(), 0U);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](uint32_t a, uint32_t b) { return keyOf(a) < keyOf(b); });
     return order;
@@ -110,9 +114,9 @@ std::vector<uint32_t> NumericOrder(const ui::TextRows& rows, int column) {
     std::vector<int64_t> numbers(count);
     for (size_t row = 0; row < count; ++row) {
         const std::string_view text = rows.Bytes(static_cast<int>(row), column);
-        const bool digits = !text.empty() && text.size() <= 18 &&
-                            std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            !text.empty() && text.size() <= 18 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
         numbers[row] = digits ? std::stoll(std::string(text)) : -1;
     }
     std::vector<uint32_t> order(count);

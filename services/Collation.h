@@ -32,8 +32,10 @@ public:
     void AppendSortKey(std::string_view cell, std::string& keys) const;
 
     // The rows in the order of the column's texts; rows whose texts are equal keep their order
-    // (the order is stable). The result is a permutation of 0..rows.RowCount()-1.
-    std::vector<uint32_t> SortedOrder(const ui::TextRows& rows, int column) const;
+    // in ties (a permutation of the rows; empty: the rows' own order). The result is a
+    // permutation of 0..rows.RowCount()-1.
+    std::vector<uint32_t> SortedOrder(const ui::TextRows& rows, int column,
+                                      std::vector<uint32_t> ties = {}) const;
 
 private:
     struct Collator;

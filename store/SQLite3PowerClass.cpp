@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -529,6 +530,20 @@ TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
 TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
                                                    const std::vector<AddressTexts>& records,
                                                    int32_t firstId) {
+    size_t next = 0;
+    return AppendRecords(
+        path,
+        [&](AddressTexts& record) {
+            if (next == records.size())
+                return NextRecord::End;
+            record = records[next++];
+            return NextRecord::Record;
+        },
+        firstId);
+}
+
+TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
+                                                   const RecordSource& next, int32_t firstId) {
     return InTransaction(path, [&] {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(m_db,
@@ -541,11 +556,15 @@ TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
         }
         StatementPtr insert(prepared);
         int64_t id = firstId;
-        for (const auto& record : records) {
+        AddressTexts record;
+        std::array<std::string, kTextFieldCount> bytes;
+        for (NextRecord step = next(record); step != NextRecord::End; step = next(record)) {
+            if (step == NextRecord::Stop)
+                return false;
             for (int c = 0; c < kTextFieldCount; ++c) {
-                const std::string bytes = StoredBytes(record[c], m_replacedCharacters);
-                sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
-                                  SQLITE_TRANSIENT);
+                bytes[c] = StoredBytes(record[c], m_replacedCharacters);
+                sqlite3_bind_text(insert.get(), c + 1, bytes[c].data(),
+                                  static_cast<int>(bytes[c].size()), SQLITE_STATIC);
             }
             sqlite3_bind_int64(insert.get(), kColumnCount, id);
             const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;

@@ -103,6 +103,14 @@ public:
     [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
                                                   const std::vector<AddressTexts>& records,
                                                   int32_t firstId);
+    // The same with the records supplied one after the other, so that a large file never has
+    // to be held whole: next fills the record and says Record, or says End when there are no
+    // more, or Stop to abandon the whole append (the user cancelled, or the source failed):
+    // then everything is rolled back and the result is RolledBack.
+    enum class NextRecord { Record, End, Stop };
+    using RecordSource = std::function<NextRecord(AddressTexts&)>;
+    [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
+                                                  const RecordSource& next, int32_t firstId);
 
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected
@@ -159,10 +167,10 @@ private:
     // Keeps the rows of a query as bytes in m_rowsTarget (SelectRows).
     bool KeepRowBytes(sqlite3_stmt* stmt, int& rc);
 
-    sqlite3* m_db = nullptr;  // open only inside an operation
+    sqlite3* m_db = nullptr;               // open only inside an operation
     ui::TextRows* m_rowsTarget = nullptr;  // set only inside SelectRows
     int32_t m_expectedRows = 0;
-    PowerClass m_power;       // its FileExists
+    PowerClass m_power;  // its FileExists
 
 public:
     int32_t m_columnCount = 0;

@@ -87,6 +87,22 @@ void ListView::SetRows(TextRows rows) {
     Changed(Aspect::Rows);
 }
 
+void ListView::ReorderRows(const std::vector<uint32_t>& order) {
+    if (order.size() != static_cast<size_t>(ItemCount()))
+        return;
+    m_rows.Reorder(order);
+    std::vector<bool> selected(order.size());
+    int mark = -1;
+    for (size_t row = 0; row < order.size(); ++row) {
+        selected[row] = m_selected[order[row]];
+        if (static_cast<int>(order[row]) == m_selectionMark)
+            mark = static_cast<int>(row);
+    }
+    m_selected = std::move(selected);
+    m_selectionMark = mark;
+    Changed(Aspect::Rows);
+}
+
 bool ListView::IsSelected(int row) const {
     return row >= 0 && row < ItemCount() && m_selected[row];
 }

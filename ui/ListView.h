@@ -41,6 +41,9 @@ public:
     // Many rows at once, replacing all rows. Cells beyond the rows' own columns read as empty.
     void SetRows(TextRows rows);
     const TextRows& Rows() const { return m_rows; }
+    // Shows the rows in a new order (order[i]: the current index of the row that becomes row i);
+    // selected rows stay selected and the selection mark stays on its row.
+    void ReorderRows(const std::vector<uint32_t>& order);
 
     // Selection.
     bool IsSelected(int row) const;

@@ -10,7 +10,10 @@ namespace {
 
 TextRows ThreeByTwo() {
     TextRows rows(2);
-    for (const char* cell : {"a", "", "M\xfc" "ller", "\x80 5", "z", "last"})
+    for (const char* cell : {"a", "",
+                             "M\xfc"
+                             "ller",
+                             "\x80 5", "z", "last"})
         EXPECT_TRUE(rows.AppendCell(cell));
     return rows;
 }
