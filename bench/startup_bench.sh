@@ -1,25 +1,23 @@
 #!/usr/bin/env bash
-# Start-up to the first list shown, with a database of 100,000 entries: the whole program on the
-# headless host (the scenario runner starting the main window) and, when it was built, the wx
-# program under Xvfb (startup_wx_driver), side by side with the sqlite3 command printing the same
-# ordered query. Wall time (best of five) and peak memory.
+# Start-up to the first list shown and closed again, with databases of 100,000 and 1,000,000
+# entries: the whole program on the headless host (the scenario runner starting the main window)
+# and, when it was built, the wx program under Xvfb (startup_wx_driver), side by side with the
+# sqlite3 command printing the same ordered query to /dev/null. Wall time (best of N) and peak
+# memory, also as a multiple of the database file. Then the sort by a heading click: the time
+# three clicks add to a start, per click, beside sqlite3 running the same ORDER BY.
 #   bench/startup_bench.sh BUILD_FOLDER
+#   STARTUP_BENCH_SIZES="100000 1000000" STARTUP_BENCH_RUNS=5 to choose sizes and runs.
 set -euo pipefail
 build=${1:?usage: startup_bench.sh BUILD_FOLDER}
+sizes=${STARTUP_BENCH_SIZES:-100000 1000000}
+runs=${STARTUP_BENCH_RUNS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data" "$work/home"
-db=$work/data/tessalynx_corvana_peoplefile.sqlite
-"$build/bench/make_bench_database" "$build/program/tessalynx_corvana_peoplefile.sqlite" "$db" 100000
-cat > "$work/start.script" <<SCRIPT
-set Path "$work/data/"
-set BackupCheck "99999"
-start
-SCRIPT
+mkdir -p "$work/home"
 
-measure() {  # prints "best_wall_ms peak_kb" of five runs of the command
+measure() {  # prints "best_wall_ms peak_kb" of the runs of the command
     local best=999999999 peak=0
-    for _ in 1 2 3 4 5; do
+    for ((run = 0; run < runs; run++)); do
         /usr/bin/time -f "%e %M" -o "$work/time" bash -c "$1" > /dev/null
         read -r seconds kb < "$work/time"
         local ms
@@ -30,31 +28,54 @@ measure() {  # prints "best_wall_ms peak_kb" of five runs of the command
     echo "$best $peak"
 }
 
-read -r cli_ms cli_kb < <(measure "sqlite3 '$db' 'SELECT * FROM Addresses ORDER BY LastName;'")
-read -r headless_ms headless_kb < <(measure \
-    "'$build/program/corvana-peoplefile-scenario' --home '$work/home' '$work/start.script'")
-wx_line=""
-if [[ -x "$build/bench/startup_wx_driver" ]] && command -v xvfb-run > /dev/null; then
-    # The driver reports its own time from creating the window to the drawn list (the virtual
-    # display's start is not the program's); peak memory is the driver's.
-    wx_ms=999999999 wx_kb=0
-    for _ in 1 2 3 4 5; do
-        HOME="$work/home" xvfb-run -a /usr/bin/time -f "%M" -o "$work/wx.time" \
-            "$build/bench/startup_wx_driver" "$build/program" "$work/data/" > "$work/wx.out"
-        ms=$(awk '{ printf "%d", $1 }' "$work/wx.out")
-        kb=$(cat "$work/wx.time")
-        ((ms < wx_ms)) && wx_ms=$ms
-        ((kb > wx_kb)) && wx_kb=$kb
-    done
-    wx_line=$(awk -v o="$wx_ms" -v c="$cli_ms" -v k="$wx_kb" \
-        'BEGIN { printf "  %-30s %8d %10d %8.2f", "wx program under Xvfb", o, k / 1024, o / c }')
-fi
+row() {  # name ms kb reference_ms file_bytes
+    awk -v n="$1" -v o="$2" -v k="$3" -v c="$4" -v f="$5" \
+        'BEGIN { printf "  %-30s %8d %10d %8.2f %10.2f\n", n, o, k / 1024, o / c, k * 1024 / f }'
+}
 
-echo
-echo "Start-up to the first list shown, 100,000 entries (best of five)"
-printf '  %-30s %8s %10s %8s\n' "" "wall ms" "peak MiB" "ratio"
-printf '  %-30s %8d %10d %8s\n' "sqlite3 command, same query" "$cli_ms" $((cli_kb / 1024)) "1.00"
-awk -v o="$headless_ms" -v c="$cli_ms" -v k="$headless_kb" \
-    'BEGIN { printf "  %-30s %8d %10d %8.2f\n", "program, headless", o, k / 1024, o / c }'
-[[ -n "$wx_line" ]] && echo "$wx_line"
+for size in $sizes; do
+    data=$work/data-$size
+    mkdir -p "$data"
+    db=$data/tessalynx_corvana_peoplefile.sqlite
+    "$build/bench/make_bench_database" "$build/program/tessalynx_corvana_peoplefile.sqlite" \
+        "$db" "$size"
+    file_bytes=$(stat -c %s "$db")
+    printf 'set Path "%s/"\nset BackupCheck "99999"\nstart\nclose\n' "$data" > "$work/start.script"
+    printf 'set Path "%s/"\nset BackupCheck "99999"\nstart\nheading 0\nheading 2\nheading 1\nclose\n' \
+        "$data" > "$work/sort.script"
+    runner="'$build/program/corvana-peoplefile-scenario' --home '$work/home'"
+
+    read -r cli_ms cli_kb < <(measure "sqlite3 '$db' 'SELECT * FROM Addresses ORDER BY LastName;'")
+    read -r headless_ms headless_kb < <(measure "$runner '$work/start.script'")
+    wx_line=""
+    if [[ -x "$build/bench/startup_wx_driver" ]] && command -v xvfb-run > /dev/null; then
+        # The driver reports its own time from creating the window to the drawn list (the
+        # virtual display's start is not the program's); peak memory is the driver's.
+        wx_ms=999999999 wx_kb=0
+        for ((run = 0; run < runs; run++)); do
+            HOME="$work/home" xvfb-run -a /usr/bin/time -f "%M" -o "$work/wx.time" \
+                "$build/bench/startup_wx_driver" "$build/program" "$data/" > "$work/wx.out"
+            ms=$(awk '{ printf "%d", $1 }' "$work/wx.out")
+            kb=$(cat "$work/wx.time")
+            ((ms < wx_ms)) && wx_ms=$ms
+            ((kb > wx_kb)) && wx_kb=$kb
+        done
+        wx_line=$(row "wx program under Xvfb" "$wx_ms" "$wx_kb" "$cli_ms" "$file_bytes")
+    fi
+
+    echo
+    echo "Start-up to the first list shown, $size entries, database $((file_bytes / 1048576)) MiB (best of $runs)"
+    printf '  %-30s %8s %10s %8s %10s\n' "" "wall ms" "peak MiB" "ratio" "x file"
+    row "sqlite3 command, same query" "$cli_ms" "$cli_kb" "$cli_ms" "$file_bytes"
+    row "program, headless" "$headless_ms" "$headless_kb" "$cli_ms" "$file_bytes"
+    [[ -n "$wx_line" ]] && echo "$wx_line"
+
+    read -r order_ms _ < <(measure "sqlite3 '$db' 'SELECT * FROM Addresses ORDER BY FirstName;'")
+    read -r sorted_ms sorted_kb < <(measure "$runner '$work/sort.script'")
+    click_ms=$(((sorted_ms - headless_ms) / 3))
+    echo "Sort by a heading click, $size entries (three clicks, time added per click)"
+    printf '  %-30s %8d\n' "sqlite3, same ORDER BY" "$order_ms"
+    awk -v o="$click_ms" -v c="$order_ms" -v k="$sorted_kb" \
+        'BEGIN { printf "  %-30s %8d  ratio %.2f, peak %d MiB\n", "program, per click", o, o / c, k / 1024 }'
+done
 exit 0

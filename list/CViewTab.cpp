@@ -4,6 +4,7 @@
 
 #include "list/ColumnWidths.h"
 #include "list/EntryLines.h"
+#include "services/Collation.h"
 #include "services/Messages.h"
 #include "store/SQLite3PowerClass.h"
 
@@ -27,15 +28,6 @@ constexpr int32_t kFilteredCountText = 565;
 constexpr int32_t kNotRemovedText = 922;
 constexpr std::u16string_view kFallbackSort = u"LastName";
 
-// A sort column must be a plain column name: anything else read back from the settings file
-// could change the statement it is put into.
-bool IsPlainName(std::u16string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-               c == u'_';
-    });
-}
-
 // The column named name, spelled as the table spells it; fallback when name is none of them
 // (an edited or damaged settings file would otherwise leave the list empty).
 std::u16string ColumnNameOr(std::u16string_view name, std::u16string_view fallback) {
@@ -47,6 +39,16 @@ std::u16string ColumnNameOr(std::u16string_view name, std::u16string_view fallba
         }
     }
     return std::u16string(fallback);
+}
+
+// The list column of a table column name; -1 for none. The sort order is applied to the rows
+// read, so a name read back from the settings file never enters a statement.
+int ColumnIndex(std::u16string_view name) {
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (kColumnNames[column] == name)
+            return column;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -129,28 +131,28 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
         StoreColumnWidths();
     list.DeleteAllItems();
     SQLite3PowerClass store;
-    std::vector<std::vector<std::u16string>> rows;
-    if (!IsPlainName(orderBy)) {
+    ui::TextRows rows;
+    const int sortColumn = ColumnIndex(orderBy);
+    if (sortColumn < 0) {
         // Treated like a column the table does not have: no rows, no message.
-    } else if (!store.Select(DatabasePath(), kAddressTable, where, orderBy)) {
+    } else if (!store.SelectRows(DatabasePath(), kAddressTable, where, u"", rows)) {
         ShowMessage(m_translation, kOpenFailedText);
-    } else if (store.m_columnCount > 0) {
-        rows.reserve(store.m_rowCount);
-        const size_t width = static_cast<size_t>(store.m_columnCount);
-        for (int32_t r = 0; r < store.m_rowCount; ++r) {
-            auto first = store.m_values.begin() + static_cast<ptrdiff_t>(r * width);
-            std::vector<std::u16string> row(
-                std::make_move_iterator(first),
-                std::make_move_iterator(first + std::min<size_t>(width, kColumnCount)));
-            row.resize(kColumnCount);
-            rows.push_back(std::move(row));
-        }
+    } else {
+        rows.Reorder(SortedOrder(rows, sortColumn));
     }
     list.SetRows(std::move(rows));
     ApplyColumnWidths();
     const std::u16string label =
         m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
+}
+
+std::vector<uint32_t> CViewTab::SortedOrder(const ui::TextRows& rows, int column) const {
+    if (column == column::ID)
+        return NumericOrder(rows, column);
+    // Equal texts are listed by their numbers.
+    const Collation collation(m_translation.GetText(0));
+    return collation.SortedOrder(rows, column, NumericOrder(rows, column::ID));
 }
 
 void CViewTab::ApplyColumnWidths() {
@@ -191,9 +193,11 @@ void CViewTab::OnEditEntry() {
 }
 
 void CViewTab::OnColumnClick(int column) {
-    if (column >= 0 && column < kColumnCount)
-        m_orderBy = kColumnNames[column];
-    FillList(ActiveFilter(), m_orderBy);
+    if (column < 0 || column >= kColumnCount)
+        return;
+    m_orderBy = kColumnNames[column];
+    // The rows shown are sorted again where they are; the database is not read again.
+    Rows().ReorderRows(SortedOrder(Rows().Rows(), column));
 }
 
 TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {

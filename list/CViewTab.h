@@ -93,6 +93,9 @@ private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void ApplyColumnWidths();
+    // The order of the rows by the column as the chosen language sorts names (the number column
+    // by number), equal texts by their numbers.
+    std::vector<uint32_t> SortedOrder(const ui::TextRows& rows, int column) const;
     // Removes the entries one after the other, each time giving the last entry the removed
     // one's number, all in one transaction: a crash or a failed statement leaves all of them or
     // none removed.

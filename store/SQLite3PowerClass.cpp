@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -259,9 +261,11 @@ SQLite3PowerClass::Outcome SQLite3PowerClass::Run(std::u16string_view statement,
     if (prepared == nullptr)
         return Outcome::Rejected;
 
+    sqlite3_stmt* const stmt = prepared.get();
+    if (rows == Rows::Keep && m_rowsTarget != nullptr)
+        return KeepRowBytes(stmt, rc) ? Outcome::Done : Outcome::Rejected;
     // The cells are gathered as bytes first and widened once their count is known: m_values is
     // then allocated once instead of growing (and moving) over a million strings.
-    sqlite3_stmt* const stmt = prepared.get();
     std::string bytes;
     std::vector<uint32_t> cellSizes;  // a cell holds at most SQLITE_MAX_LENGTH (< 2^31) bytes
     int32_t rowCount = 0;
@@ -336,6 +340,70 @@ bool SQLite3PowerClass::Select(std::u16string_view path, std::u16string_view tab
         Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
                 orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
     return RunOne(path, access, statement, Rows::Keep);
+}
+
+bool SQLite3PowerClass::KeepRowBytes(sqlite3_stmt* stmt, int& rc) {
+    ui::TextRows& target = *m_rowsTarget;
+    const int columnCount = sqlite3_column_count(stmt);
+    target = ui::TextRows(rc == SQLITE_ROW ? columnCount : 0);
+    int32_t rowCount = 0;
+    size_t sampleBytes = 0;
+    // The rows' bytes are reserved once from the size of the first rows, so a large table is not
+    // copied again and again while its buffer grows.
+    constexpr int32_t kSampleRows = 256;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        if (rowCount == 0) {
+            for (int c = 0; c < columnCount; ++c) {
+                const char* name = sqlite3_column_name(stmt, c);
+                m_columnNames.push_back(WidenCp1252(name ? name : ""));
+            }
+            target.Reserve(static_cast<size_t>(std::max(m_expectedRows, 1)), 0);
+        }
+        for (int c = 0; c < columnCount; ++c) {
+            // Every cell as text up to its first NUL, NULL as the empty string.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            const std::string_view cell = text ? text : "";
+            sampleBytes += cell.size();
+            if (!target.AppendCell(cell)) {
+                target = ui::TextRows();
+                m_columnNames.clear();
+                return false;
+            }
+        }
+        if (++rowCount == kSampleRows && m_expectedRows > kSampleRows) {
+            const size_t perRow = sampleBytes / kSampleRows + 1;
+            target.Reserve(static_cast<size_t>(m_expectedRows),
+                           perRow * static_cast<size_t>(m_expectedRows) * 21 / 20);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        // A statement that fails part way yields no result at all: half a table would look whole.
+        target = ui::TextRows();
+        m_columnNames.clear();
+        return false;
+    }
+    m_rowCount = rowCount;
+    m_columnCount = rowCount > 0 ? columnCount : 0;
+    return true;
+}
+
+bool SQLite3PowerClass::SelectRows(std::u16string_view path, std::u16string_view table,
+                                   std::u16string_view where, std::u16string_view orderBy,
+                                   ui::TextRows& rows) {
+    m_expectedRows = 0;
+    if (where.empty()) {
+        if (!CountRows(path, table))
+            return false;
+        m_expectedRows = m_rowCount;
+    }
+    rows = ui::TextRows();
+    const std::u16string statement =
+        Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
+                orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
+    m_rowsTarget = &rows;
+    const bool reached = RunOne(path, DatabaseAccess::ReadWrite, statement, Rows::Keep);
+    m_rowsTarget = nullptr;
+    return reached;
 }
 
 bool SQLite3PowerClass::CountRows(std::u16string_view path, std::u16string_view table) {
@@ -462,6 +530,20 @@ TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
 TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
                                                    const std::vector<AddressTexts>& records,
                                                    int32_t firstId) {
+    size_t next = 0;
+    return AppendRecords(
+        path,
+        [&](AddressTexts& record) {
+            if (next == records.size())
+                return NextRecord::End;
+            record = records[next++];
+            return NextRecord::Record;
+        },
+        firstId);
+}
+
+TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
+                                                   const RecordSource& next, int32_t firstId) {
     return InTransaction(path, [&] {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(m_db,
@@ -474,11 +556,15 @@ TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
         }
         StatementPtr insert(prepared);
         int64_t id = firstId;
-        for (const auto& record : records) {
+        AddressTexts record;
+        std::array<std::string, kTextFieldCount> bytes;
+        for (NextRecord step = next(record); step != NextRecord::End; step = next(record)) {
+            if (step == NextRecord::Stop)
+                return false;
             for (int c = 0; c < kTextFieldCount; ++c) {
-                const std::string bytes = StoredBytes(record[c], m_replacedCharacters);
-                sqlite3_bind_text(insert.get(), c + 1, bytes.data(), static_cast<int>(bytes.size()),
-                                  SQLITE_TRANSIENT);
+                bytes[c] = StoredBytes(record[c], m_replacedCharacters);
+                sqlite3_bind_text(insert.get(), c + 1, bytes[c].data(),
+                                  static_cast<int>(bytes[c].size()), SQLITE_STATIC);
             }
             sqlite3_bind_int64(insert.get(), kColumnCount, id);
             const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;

@@ -25,6 +25,7 @@
 
 #include "services/PowerClass.h"
 #include "store/AddressRecord.h"
+#include "ui/TextRows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +67,15 @@ public:
                               std::u16string_view where, std::u16string_view orderBy,
                               DatabaseAccess access = DatabaseAccess::ReadWrite);
 
+    // The same read as Select, with the cells going into rows as the bytes the file holds (one
+    // buffer for the whole result, see ui::TextRows) instead of m_values, which stays empty;
+    // m_rowCount, m_columnCount and m_columnNames describe the result. rows is replaced only when
+    // the statement ran; otherwise it is left empty. A result past 4 GiB of text is not read
+    // (m_statementRan false).
+    [[nodiscard]] bool SelectRows(std::u16string_view path, std::u16string_view table,
+                                  std::u16string_view where, std::u16string_view orderBy,
+                                  ui::TextRows& rows);
+
     // "INSERT INTO %s %s;" / "UPDATE %s SET %s WHERE %s;" / "DELETE FROM %s WHERE %s;". Each
     // statement is its own transaction. After it the whole table is read again with an empty
     // where and the orderBy given, and the results describe that read (m_rowCount is the table's
@@ -93,6 +103,14 @@ public:
     [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
                                                   const std::vector<AddressTexts>& records,
                                                   int32_t firstId);
+    // The same with the records supplied one after the other, so that a large file never has
+    // to be held whole: next fills the record and says Record, or says End when there are no
+    // more, or Stop to abandon the whole append (the user cancelled, or the source failed):
+    // then everything is rolled back and the result is RolledBack.
+    enum class NextRecord { Record, End, Stop };
+    using RecordSource = std::function<NextRecord(AddressTexts&)>;
+    [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
+                                                  const RecordSource& next, int32_t firstId);
 
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected
@@ -146,8 +164,13 @@ private:
     bool RunWithReread(std::u16string_view path, std::u16string_view table,
                        std::u16string_view statement, std::u16string_view orderBy);
 
-    sqlite3* m_db = nullptr;  // open only inside an operation
-    PowerClass m_power;       // its FileExists
+    // Keeps the rows of a query as bytes in m_rowsTarget (SelectRows).
+    bool KeepRowBytes(sqlite3_stmt* stmt, int& rc);
+
+    sqlite3* m_db = nullptr;               // open only inside an operation
+    ui::TextRows* m_rowsTarget = nullptr;  // set only inside SelectRows
+    int32_t m_expectedRows = 0;
+    PowerClass m_power;  // its FileExists
 
 public:
     int32_t m_columnCount = 0;

@@ -22,6 +22,14 @@ void Host::ShowFileError(const FileError& error) {
     ShowFrameworkMessage(error.Message());
 }
 
+void Host::BeginProgress(std::u16string_view, bool) {}
+
+bool Host::UpdateProgress(uint64_t, uint64_t) {
+    return true;
+}
+
+void Host::EndProgress() {}
+
 Host& CurrentHost() {
     Host* host = InstalledHost();
     if (!host)

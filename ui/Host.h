@@ -4,6 +4,7 @@
 // opener). ui/headless answers from a queue and records what was shown; ui/wx shows real
 // windows. The program reaches it through CurrentHost(); tests install theirs for a scope.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,14 @@ public:
     // Puts 8-bit text on the clipboard; false when the clipboard could not be opened.
     [[nodiscard]] virtual bool SetClipboardText(std::string_view bytes) = 0;
     virtual void ShellOpen(std::u16string_view target) = 0;
+
+    // Long work (see ui/Progress.h, which callers use). BeginProgress starts it under a title;
+    // UpdateProgress says how far it is and returns false once the user asked to stop it (only
+    // for work begun cancellable); EndProgress ends it. A backend shows a window only for work
+    // that lasts longer than about half a second. This default shows nothing and never stops.
+    virtual void BeginProgress(std::u16string_view title, bool cancellable);
+    [[nodiscard]] virtual bool UpdateProgress(uint64_t done, uint64_t total);
+    virtual void EndProgress();
 
     // The framework's own messages (not translated, caption the program's name, OK only): a
     // file error that ended a window operation, and the checks of typed values.

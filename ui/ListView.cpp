@@ -7,10 +7,10 @@ namespace corvana::ui {
 void ListView::InsertColumn(int index, std::u16string_view heading) {
     index = std::clamp(index, 0, ColumnCount());
     m_columns.insert(m_columns.begin() + index, Column{std::u16string(heading), 0});
-    for (auto& row : m_rows) {
-        if (static_cast<int>(row.size()) > index)
-            row.insert(row.begin() + index, u"");
-    }
+    if (m_rows.Empty())
+        m_rows = TextRows(ColumnCount());
+    else if (index < m_rows.ColumnCount())
+        m_rows.InsertColumn(index);
     Changed(Aspect::Columns);
 }
 
@@ -18,10 +18,10 @@ bool ListView::DeleteColumn(int index) {
     if (index < 0 || index >= ColumnCount())
         return false;
     m_columns.erase(m_columns.begin() + index);
-    for (auto& row : m_rows) {
-        if (static_cast<int>(row.size()) > index)
-            row.erase(row.begin() + index);
-    }
+    if (m_rows.Empty())
+        m_rows = TextRows(ColumnCount());
+    else
+        m_rows.EraseColumn(index);
     Changed(Aspect::Columns);
     return true;
 }
@@ -38,10 +38,10 @@ void ListView::SetColumnWidth(int index, int width) {
 }
 
 int ListView::InsertItem(int index, std::u16string_view text) {
-    index = std::clamp(index, 0, ItemCount());
-    std::vector<std::u16string> row(std::max(ColumnCount(), 1));
-    row[0] = text;
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    if (m_rows.ColumnCount() == 0)
+        m_rows = TextRows(std::max(ColumnCount(), 1));
+    index = m_rows.InsertRow(index);
+    m_rows.SetCell(index, 0, text);
     m_selected.insert(m_selected.begin() + index, false);
     if (m_selectionMark >= index)
         ++m_selectionMark;
@@ -52,25 +52,18 @@ int ListView::InsertItem(int index, std::u16string_view text) {
 void ListView::SetItemText(int row, int column, std::u16string_view text) {
     if (row < 0 || row >= ItemCount() || column < 0 || column >= ColumnCount())
         return;
-    auto& cells = m_rows[row];
-    if (static_cast<int>(cells.size()) <= column)
-        cells.resize(column + 1);
-    cells[column] = text;
+    if (column >= m_rows.ColumnCount()) {
+        for (int c = m_rows.ColumnCount(); c <= column; ++c)
+            m_rows.InsertColumn(c);
+    }
+    m_rows.SetCell(row, column, text);
     Changed(Aspect::Rows);
-}
-
-const std::u16string& ListView::ItemText(int row, int column) const {
-    static const std::u16string kNone;
-    if (row < 0 || row >= ItemCount() || column < 0)
-        return kNone;
-    const auto& cells = m_rows[row];
-    return column < static_cast<int>(cells.size()) ? cells[column] : kNone;
 }
 
 void ListView::DeleteItem(int row) {
     if (row < 0 || row >= ItemCount())
         return;
-    m_rows.erase(m_rows.begin() + row);
+    m_rows.EraseRow(row);
     m_selected.erase(m_selected.begin() + row);
     if (m_selectionMark == row) {
         m_selectionMark = -1;
@@ -81,16 +74,32 @@ void ListView::DeleteItem(int row) {
 }
 
 void ListView::DeleteAllItems() {
-    m_rows.clear();
+    m_rows = TextRows(ColumnCount());
     m_selected.clear();
     m_selectionMark = -1;
     Changed(Aspect::Rows);
 }
 
-void ListView::SetRows(std::vector<std::vector<std::u16string>> rows) {
+void ListView::SetRows(TextRows rows) {
     m_rows = std::move(rows);
-    m_selected.assign(m_rows.size(), false);
+    m_selected.assign(static_cast<size_t>(m_rows.RowCount()), false);
     m_selectionMark = -1;
+    Changed(Aspect::Rows);
+}
+
+void ListView::ReorderRows(const std::vector<uint32_t>& order) {
+    if (order.size() != static_cast<size_t>(ItemCount()))
+        return;
+    m_rows.Reorder(order);
+    std::vector<bool> selected(order.size());
+    int mark = -1;
+    for (size_t row = 0; row < order.size(); ++row) {
+        selected[row] = m_selected[order[row]];
+        if (static_cast<int>(order[row]) == m_selectionMark)
+            mark = static_cast<int>(row);
+    }
+    m_selected = std::move(selected);
+    m_selectionMark = mark;
     Changed(Aspect::Rows);
 }
 
@@ -136,7 +145,7 @@ void ListView::SetExtendedStyle(bool gridLines, bool fullRowSelect) {
 }
 
 void ListView::UserSelect(const std::vector<int>& rows, int mark) {
-    m_selected.assign(m_rows.size(), false);
+    m_selected.assign(static_cast<size_t>(m_rows.RowCount()), false);
     for (int row : rows) {
         if (row >= 0 && row < ItemCount())
             m_selected[row] = true;

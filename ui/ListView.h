@@ -1,11 +1,13 @@
 #pragma once
 // A report-style list: columns with a heading and a width in pixels, rows of texts (one per
-// column), several selected rows and the selection mark (the row last selected or focused).
+// column, held compactly as 8-bit Windows-1252 text, see TextRows), several selected rows and the
+// selection mark (the row last selected or focused).
 
 #include <string>
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/TextRows.h"
 
 namespace corvana::ui {
 
@@ -27,16 +29,21 @@ public:
     void SetColumnWidth(int index, int width);
 
     // Rows.
-    int ItemCount() const { return static_cast<int>(m_rows.size()); }
+    int ItemCount() const { return m_rows.RowCount(); }
     int InsertItem(int index, std::u16string_view text);  // returns the row's index
     void SetItemText(int row, int column, std::u16string_view text);
-    // The cell's text; an empty text for a cell that does not exist. The reference is valid until
-    // the rows change.
-    const std::u16string& ItemText(int row, int column) const;
+    // The cell's text; an empty text for a cell that does not exist.
+    std::u16string ItemText(int row, int column) const { return m_rows.Text(row, column); }
+    // The cell's stored bytes (Windows-1252); valid until the rows change.
+    std::string_view ItemBytes(int row, int column) const { return m_rows.Bytes(row, column); }
     void DeleteItem(int row);
     void DeleteAllItems();
-    // Many rows at once (each as long as ColumnCount() or shorter), replacing all rows.
-    void SetRows(std::vector<std::vector<std::u16string>> rows);
+    // Many rows at once, replacing all rows. Cells beyond the rows' own columns read as empty.
+    void SetRows(TextRows rows);
+    const TextRows& Rows() const { return m_rows; }
+    // Shows the rows in a new order (order[i]: the current index of the row that becomes row i);
+    // selected rows stay selected and the selection mark stays on its row.
+    void ReorderRows(const std::vector<uint32_t>& order);
 
     // Selection.
     bool IsSelected(int row) const;
@@ -65,7 +72,7 @@ public:
 
 private:
     std::vector<Column> m_columns;
-    std::vector<std::vector<std::u16string>> m_rows;
+    TextRows m_rows;
     std::vector<bool> m_selected;
     int m_selectionMark = -1;
     ColourRef m_back = kWhite;

@@ -198,6 +198,41 @@ TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
     EXPECT_EQ(page.m_orderBy, u"ID");
 }
 
+TEST_F(ListPage, NamesSortAsReadersExpectAndAHeadingClickKeepsTheSelection) {
+    // Numbers 1..6 in this order; "Meyer" twice, so equal names show by number.
+    for (const auto& [first, last] :
+         std::vector<std::pair<std::u16string, std::u16string>>{{u"Zoe", u"Zander"},
+                                                                {u"eva", u"Meyer"},
+                                                                {u"Ida", u"\u00c4rger"},
+                                                                {u"Abe", u"amsel"},
+                                                                {u"\u00d6di", u"Meyer"},
+                                                                {u"Bo", u"Becker"}}) {
+        AddEntry(Named(first, last));
+    }
+    Setting(u"Language", u"[1031]");
+    Open();
+    EXPECT_EQ(Column(column::LastName),
+              (std::vector<std::u16string>{u"amsel", u"\u00c4rger", u"Becker", u"Meyer", u"Meyer",
+                                           u"Zander"}));
+    EXPECT_EQ(Column(column::ID),
+              (std::vector<std::u16string>{u"4", u"3", u"6", u"2", u"5", u"1"}));
+    SelectIds({u"5", u"3"});
+
+    list().UserClickHeading(column::FirstName);
+    EXPECT_EQ(page.m_orderBy, u"FirstName");
+    EXPECT_EQ(Column(column::FirstName),
+              (std::vector<std::u16string>{u"Abe", u"Bo", u"eva", u"Ida", u"\u00d6di", u"Zoe"}));
+    // The same entries stay selected, and the mark stays on its entry.
+    EXPECT_EQ(list().SelectedCount(), 2);
+    EXPECT_TRUE(list().IsSelected(3));
+    EXPECT_TRUE(list().IsSelected(4));
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"3");
+
+    list().UserClickHeading(column::ID);
+    EXPECT_EQ(Column(column::ID),
+              (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5", u"6"}));
+}
+
 TEST_F(ListPage, SortColumnsThatAreNotPlainNamesListNothingAndRunNothing) {
     AddEntry(Named(u"Ada", u"Lovelace"));
     for (std::u16string_view order :

@@ -11,13 +11,11 @@ namespace {
 constexpr int kColumns = 16;
 constexpr int kColumnWidth = 80;
 
-std::vector<std::vector<std::u16string>> Rows(int count) {
-    std::vector<std::vector<std::u16string>> rows(count);
+TextRows Rows(int count) {
+    TextRows rows(kColumns);
     for (int row = 0; row < count; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const std::string text = "r" + std::to_string(row) + "c" + std::to_string(column);
-            rows[row].push_back(std::u16string(text.begin(), text.end()));
-        }
+        for (int column = 0; column < kColumns; ++column)
+            EXPECT_TRUE(rows.AppendCell("r" + std::to_string(row) + "c" + std::to_string(column)));
     }
     return rows;
 }

@@ -360,4 +360,21 @@ void HeadlessHost::ShellOpen(std::u16string_view target) {
     Log("shell open " + Quoted(target));
 }
 
+void HeadlessHost::BeginProgress(std::u16string_view title, bool cancellable) {
+    m_progressCancellable = cancellable;
+    Log("progress " + Quoted(title) + (cancellable ? " (can be cancelled)" : ""));
+}
+
+bool HeadlessHost::UpdateProgress(uint64_t, uint64_t) {
+    if (!m_cancelNextProgress || !m_progressCancellable)
+        return true;
+    m_cancelNextProgress = false;
+    Log("progress cancelled");
+    return false;
+}
+
+void HeadlessHost::EndProgress() {
+    m_progressCancellable = false;
+}
+
 }  // namespace corvana::ui

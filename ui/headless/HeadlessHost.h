@@ -44,6 +44,9 @@ public:
     void QueueModal(ModalAnswer answer, std::string label);
     void QueuePopup(int command);
     size_t unusedAnswers() const { return m_answers.size(); }
+    // The next long work begun cancellable is stopped at its first report, as a user pressing
+    // Cancel at once would.
+    void CancelNextProgress() { m_cancelNextProgress = true; }
 
     // What was shown, one line an event.
     const std::vector<std::string>& transcript() const { return m_transcript; }
@@ -73,6 +76,9 @@ public:
     std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) override;
     bool SetClipboardText(std::string_view bytes) override;
     void ShellOpen(std::u16string_view target) override;
+    void BeginProgress(std::u16string_view title, bool cancellable) override;
+    bool UpdateProgress(uint64_t done, uint64_t total) override;
+    void EndProgress() override;
 
 private:
     static bool IsMessageOnly(const Dialog& dialog);
@@ -85,6 +91,8 @@ private:
     std::vector<MessageRequest> m_messages;
     std::string m_clipboard;
     std::vector<std::pair<Dialog*, int>> m_timers;  // running timers in start order
+    bool m_cancelNextProgress = false;
+    bool m_progressCancellable = false;
 };
 
 // Quotes a text for the transcript: "..." with \" \\ \n \r \t, and \uXXXX above 0x7E.

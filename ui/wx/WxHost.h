@@ -15,6 +15,7 @@
 #include "ui/wx/WxDialogUnits.h"
 #include "ui/wx/WxModalServices.h"
 #include "ui/wx/WxPrinting.h"
+#include "ui/wx/WxProgress.h"
 
 class wxEvtHandler;
 class wxWindow;
@@ -46,6 +47,13 @@ public:
     std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) override;
     bool SetClipboardText(std::string_view bytes) override;
     void ShellOpen(std::u16string_view target) override;
+    void BeginProgress(std::u16string_view title, bool cancellable) override {
+        m_progress.Begin(title, cancellable);
+    }
+    bool UpdateProgress(uint64_t done, uint64_t total) override {
+        return m_progress.Update(done, total);
+    }
+    void EndProgress() override { m_progress.End(); }
 
     // The window of a created dialog (its client area); null when it has none.
     static wxWindow* WindowOf(const Dialog& dialog);
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<wxEvtHandler> m_later;
     WxModalServices m_services;
     WxPrinting m_printing;
+    WxProgress m_progress;
 };
 
 }  // namespace corvana::ui

@@ -1,0 +1,73 @@
+#include "ui/TextRows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvana::ui::testing {
+namespace {
+
+TextRows ThreeByTwo() {
+    TextRows rows(2);
+    for (const char* cell : {"a", "",
+                             "M\xfc"
+                             "ller",
+                             "\x80 5", "z", "last"})
+        EXPECT_TRUE(rows.AppendCell(cell));
+    return rows;
+}
+
+std::vector<std::string> Column(const TextRows& rows, int column) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < rows.RowCount(); ++row)
+        cells.emplace_back(rows.Bytes(row, column));
+    return cells;
+}
+
+TEST(TextRowsTest, CellsReadBackAsStoredBytesAndWindows1252Text) {
+    const TextRows rows = ThreeByTwo();
+    ASSERT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"a", "M\xfcller", "z"}));
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"", "\x80 5", "last"}));
+    EXPECT_EQ(rows.Text(1, 0), u"Müller");
+    EXPECT_EQ(rows.Text(1, 1), u"€ 5");
+    // Outside the table: empty, never another row's cell.
+    EXPECT_EQ(rows.Bytes(3, 0), "");
+    EXPECT_EQ(rows.Bytes(0, 2), "");
+    EXPECT_EQ(rows.Bytes(-1, 0), "");
+}
+
+TEST(TextRowsTest, ReorderEraseAndChangeMoveOnlyTheirRows) {
+    TextRows rows = ThreeByTwo();
+    rows.Reorder({2, 0, 1});
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"z", "a", "M\xfcller"}));
+    rows.SetCell(1, 1, u"Straße „7“");
+    EXPECT_EQ(rows.Text(1, 1), u"Straße „7“");
+    EXPECT_EQ(rows.Bytes(1, 0), "a");
+    EXPECT_EQ(rows.Bytes(0, 1), "last");
+    rows.EraseRow(0);
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"a", "M\xfcller"}));
+    EXPECT_EQ(rows.InsertRow(1), 1);
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"a", "", "M\xfcller"}));
+    rows.SetCell(1, 0, u"new");
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"a", "new", "M\xfcller"}));
+    // An order of the wrong length is refused as a whole.
+    rows.Reorder({0});
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"a", "new", "M\xfcller"}));
+}
+
+TEST(TextRowsTest, ColumnsInsertedAndErasedKeepEveryRowsCells) {
+    TextRows rows = ThreeByTwo();
+    rows.Reorder({1, 2, 0});
+    rows.InsertColumn(1);
+    ASSERT_EQ(rows.ColumnCount(), 3);
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"M\xfcller", "z", "a"}));
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(Column(rows, 2), (std::vector<std::string>{"\x80 5", "last", ""}));
+    rows.EraseColumn(0);
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"\x80 5", "last", ""}));
+}
+
+}  // namespace
+}  // namespace corvana::ui::testing
