@@ -94,7 +94,7 @@ void CCsvImportPreview::FillTexts() {
                          {Number(static_cast<size_t>(recognised)), Number(count)}));
     }
     Item(kEntriesId)
-        .SetText(Filled(m_translation.GetText(kEntriesText), {Number(m_plan.entries.size())}));
+        .SetText(Filled(m_translation.GetText(kEntriesText), {Number(m_plan.entryCount)}));
     Item(ui::kIdOk).SetText(m_translation.GetText(kImportButtonText));
     Item(ui::kIdCancel).SetText(m_translation.GetText(kCancelText));
 }

@@ -2,16 +2,20 @@
 
 #include "list/CsvColumns.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
 namespace corvana {
 namespace {
 
 // Own layout: the fields 2..16 of a record, cut or padded.
-void AddOwnEntry(const std::vector<std::u16string>& record, CsvImportPlan& plan) {
-    plan.linesAdjusted = plan.linesAdjusted || record.size() != kColumnCount;
-    AddressTexts& entry = plan.entries.emplace_back();
+void OwnEntry(const std::vector<std::u16string>& record, AddressTexts& entry) {
     const size_t count = std::min(record.size(), static_cast<size_t>(kColumnCount));
     for (size_t i = 1; i < count; ++i)
         entry[i - 1] = record[i];
+    for (size_t i = std::max<size_t>(count, 1); i < kColumnCount; ++i)
+        entry[i - 1].clear();
 }
 
 std::u16string ColumnName(const CsvImportPlan& plan, size_t index,
@@ -39,9 +43,10 @@ bool AllEmpty(const std::vector<std::u16string>& record) {
     return true;
 }
 
-AddressTexts NamedEntry(const CsvImportPlan& plan, const std::vector<std::u16string>& record,
-                        std::u16string_view unnamedColumn) {
-    AddressTexts entry;
+void NamedEntry(const CsvImportPlan& plan, const std::vector<std::u16string>& record,
+                std::u16string_view unnamedColumn, AddressTexts& entry) {
+    for (auto& text : entry)
+        text.clear();
     std::u16string more;
     for (size_t i = 0; i < record.size(); ++i) {
         const std::u16string& value = record[i];
@@ -59,13 +64,19 @@ AddressTexts NamedEntry(const CsvImportPlan& plan, const std::vector<std::u16str
     std::u16string& notes = entry[column::MoreInfo];
     if (!more.empty())
         notes += (notes.empty() ? u"" : u"\r\n") + more;
-    return entry;
 }
 
-// Takes the records in order: the first decides the layout, each further one adds its entry.
+bool HasText(const AddressTexts& entry) {
+    return std::any_of(entry.begin(), entry.end(), [](const auto& text) { return !text.empty(); });
+}
+
+// Takes the records in order: the first decides the layout, each further one makes its entry,
+// which is counted and kept in the plan (up to a limit) or handed on.
 class PlanBuilder {
 public:
-    explicit PlanBuilder(std::u16string_view unnamedColumn) : m_unnamedColumn(unnamedColumn) {}
+    using EntrySink = std::function<void(const AddressTexts&)>;
+    PlanBuilder(std::u16string_view unnamedColumn, size_t keepEntries, EntrySink sink = {})
+        : m_unnamedColumn(unnamedColumn), m_keepEntries(keepEntries), m_sink(std::move(sink)) {}
 
     void Add(std::vector<std::u16string>& record) {
         if (!m_started) {
@@ -80,23 +91,35 @@ public:
             }
         }
         if (m_plan.layout == CsvLayout::Own) {
-            AddOwnEntry(record, m_plan);
+            m_plan.linesAdjusted = m_plan.linesAdjusted || record.size() != kColumnCount;
+            OwnEntry(record, m_entry);
         } else if (!AllEmpty(record)) {
-            m_plan.entries.push_back(NamedEntry(m_plan, record, m_unnamedColumn));
+            NamedEntry(m_plan, record, m_unnamedColumn, m_entry);
+        } else {
+            return;
         }
+        ++m_plan.entryCount;
+        m_plan.anyText = m_plan.anyText || HasText(m_entry);
+        if (m_plan.entries.size() < m_keepEntries)
+            m_plan.entries.push_back(m_entry);
+        if (m_sink)
+            m_sink(m_entry);
     }
     CsvImportPlan& plan() { return m_plan; }
 
 private:
     std::u16string_view m_unnamedColumn;
+    size_t m_keepEntries;
+    EntrySink m_sink;
     bool m_started = false;
     CsvImportPlan m_plan;
+    AddressTexts m_entry;
 };
 
 }  // namespace
 
 CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn) {
-    PlanBuilder builder(unnamedColumn);
+    PlanBuilder builder(unnamedColumn, SIZE_MAX);
     for (auto& record : table.records)
         builder.Add(record);
     CsvImportPlan& plan = builder.plan();
@@ -106,13 +129,14 @@ CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn) {
     return std::move(plan);
 }
 
-CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn) {
+CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
+                           size_t keepEntries) {
     const CsvEncoding encoding = DetectCsvEncoding(bytes);
-    const std::u16string text = DecodeCsv(bytes, encoding);
-    const char16_t separator = DetectCsvSeparator(text);
-    PlanBuilder builder(unnamedColumn);
-    const size_t unclosed = ForEachCsvRecord(
-        text, separator, [&](std::vector<std::u16string>& record) { builder.Add(record); });
+    const char16_t separator = DetectCsvSeparator(bytes, encoding);
+    PlanBuilder builder(unnamedColumn, keepEntries);
+    const size_t unclosed =
+        ForEachCsvRecord(bytes, encoding, separator,
+                         [&](std::vector<std::u16string>& record) { builder.Add(record); });
     CsvImportPlan& plan = builder.plan();
     plan.encoding = encoding;
     plan.separator = separator;
@@ -123,6 +147,16 @@ CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedCo
         plan.unclosedQuoteLine = unclosed;
     }
     return std::move(plan);
+}
+
+size_t ForEachCsvEntry(std::string_view bytes, std::u16string_view unnamedColumn,
+                       const std::function<void(const AddressTexts&)>& onEntry) {
+    const CsvEncoding encoding = DetectCsvEncoding(bytes);
+    const char16_t separator = DetectCsvSeparator(bytes, encoding);
+    PlanBuilder builder(unnamedColumn, 0, onEntry);
+    ForEachCsvRecord(bytes, encoding, separator,
+                     [&](std::vector<std::u16string>& record) { builder.Add(record); });
+    return builder.plan().entryCount;
 }
 
 }  // namespace corvana

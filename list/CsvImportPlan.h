@@ -2,6 +2,8 @@
 // What a CSV import will store: the file's records turned into entries, either by this program's
 // fixed field order or by the names in the file's header row.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,10 @@ struct CsvImportPlan {
     bool linesAdjusted = false;
     // The file's records hold a quoted field that is never closed (its 1-based line; 0: none).
     size_t unclosedQuoteLine = 0;
+    // How many entries the file holds (entries may keep only the first of them), and whether
+    // any of them has a text.
+    size_t entryCount = 0;
+    bool anyText = false;
 };
 
 // The entries of a parsed file. Own layout: a first record equal to
@@ -45,7 +51,13 @@ struct CsvImportPlan {
 CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn);
 
 // The same for a file's bytes (ReadCsv then PlanCsvImport), without keeping every record in
-// between.
-CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn);
+// between; entries keeps the first keepEntries entries (entryCount counts all).
+CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
+                           size_t keepEntries = SIZE_MAX);
+
+// Hands the entries of a file's bytes, as PlanCsvBytes makes them, one after the other to
+// onEntry without keeping them; returns their count. For a file without an unclosed quote.
+size_t ForEachCsvEntry(std::string_view bytes, std::u16string_view unnamedColumn,
+                       const std::function<void(const AddressTexts&)>& onEntry);
 
 }  // namespace corvana

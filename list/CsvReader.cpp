@@ -58,32 +58,117 @@ bool StartsWithOwnHeader(std::string_view bytes) {
            bytes[header.size()] == '\n';
 }
 
-bool IsLineEnd(char16_t c) {
-    return c == u'\r' || c == u'\n';
+template <typename Char>
+bool IsLineEnd(Char c) {
+    return c == Char('\r') || c == Char('\n');
 }
 
 // Reads the quoted part of a field that opens at text[at] (a quote). Returns the position after
 // the closing quote, or npos when the text ends first. lines counts the line ends passed.
-size_t ReadQuoted(std::u16string_view text, size_t at, std::u16string& field, size_t& lines) {
+template <typename Char>
+size_t ReadQuoted(std::basic_string_view<Char> text, size_t at, std::basic_string<Char>& field,
+                  size_t& lines) {
+    constexpr Char kQuote('"');
     size_t i = at + 1;
     for (;;) {
-        const size_t quote = text.find(u'"', i);
-        const size_t end = quote == std::u16string_view::npos ? text.size() : quote;
+        const size_t quote = text.find(kQuote, i);
+        const size_t end = quote == text.npos ? text.size() : quote;
         for (size_t k = i; k < end; ++k) {
-            if (text[k] == u'\n' ||
-                (text[k] == u'\r' && (k + 1 >= text.size() || text[k + 1] != u'\n')))
+            if (text[k] == Char('\n') ||
+                (text[k] == Char('\r') && (k + 1 >= text.size() || text[k + 1] != Char('\n'))))
                 ++lines;
         }
         field.append(text.substr(i, end - i));
-        if (quote == std::u16string_view::npos)
-            return std::u16string_view::npos;
-        if (quote + 1 < text.size() && text[quote + 1] == u'"') {
-            field += u'"';
+        if (quote == text.npos)
+            return text.npos;
+        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
+            field += kQuote;
             i = quote + 2;
             continue;
         }
         return quote + 1;
     }
+}
+
+// The separator counted over the first line outside quotes (see DetectCsvSeparator).
+template <typename Char>
+char16_t SeparatorOf(std::basic_string_view<Char> text) {
+    std::array<size_t, kSeparators.size()> counts{};
+    bool quoted = false;
+    for (const Char c : text) {
+        if (c == Char('"')) {
+            quoted = !quoted;  // a doubled quote toggles twice
+        } else if (!quoted && IsLineEnd(c)) {
+            break;
+        } else if (!quoted) {
+            for (size_t k = 0; k < kSeparators.size(); ++k)
+                counts[k] += c == Char(kSeparators[k]) ? 1 : 0;
+        }
+    }
+    size_t best = 0;
+    for (size_t k = 1; k < kSeparators.size(); ++k) {
+        if (counts[k] > counts[best])
+            best = k;
+    }
+    return kSeparators[best];
+}
+
+// The records of text, split at separator; the structure characters (quote, separators, CR, LF)
+// are ASCII, so the same reading works on decoded text and on the bytes of a Windows-1252 or
+// UTF-8 file, where no byte of a longer character is ever one of them.
+template <typename Char>
+size_t ForEachRecordOf(std::basic_string_view<Char> text, Char separator,
+                       const std::function<void(std::vector<std::basic_string<Char>>&)>& onRecord) {
+    const Char stops[] = {separator, Char('\r'), Char('\n'), Char(0)};
+    const std::basic_string_view<Char> stopSet(stops, 3);
+    // The fields keep their storage from record to record; used counts those of this record.
+    std::vector<std::basic_string<Char>> record;
+    size_t used = 0;
+    const auto nextField = [&]() -> std::basic_string<Char>& {
+        if (used == record.size())
+            record.emplace_back();
+        auto& field = record[used++];
+        field.clear();
+        return field;
+    };
+    const auto endRecord = [&] {
+        record.resize(used);
+        onRecord(record);
+        used = 0;
+    };
+    size_t line = 1;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto& field = nextField();
+        if (text[i] == Char('"')) {
+            const size_t opened = line;
+            i = ReadQuoted(text, i, field, line);
+            if (i == text.npos)
+                return opened;
+        }
+        // Unquoted text, or what follows a closing quote, runs to the next separator or line end.
+        const size_t stop = std::min(text.find_first_of(stopSet, i), text.size());
+        field.append(text.substr(i, stop - i));
+        i = stop;
+        if (i < text.size() && text[i] == separator) {
+            ++i;
+            if (i == text.size())
+                nextField();  // a separator at the very end opens a last empty field
+            continue;
+        }
+        if (i < text.size()) {
+            i += text[i] == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n') ? 2 : 1;
+            ++line;
+        }
+        endRecord();
+    }
+    if (used > 0)
+        endRecord();
+    return 0;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes, CsvEncoding encoding) {
+    return encoding == CsvEncoding::Utf8WithBom ? bytes.substr(kByteOrderMark.size()) : bytes;
 }
 
 }  // namespace
@@ -109,74 +194,30 @@ std::u16string DecodeCsv(std::string_view bytes, CsvEncoding encoding) {
 }
 
 char16_t DetectCsvSeparator(std::u16string_view text) {
-    std::array<size_t, kSeparators.size()> counts{};
-    bool quoted = false;
-    for (const char16_t c : text) {
-        if (c == u'"') {
-            quoted = !quoted;  // a doubled quote toggles twice
-        } else if (!quoted && IsLineEnd(c)) {
-            break;
-        } else if (!quoted) {
-            for (size_t k = 0; k < kSeparators.size(); ++k)
-                counts[k] += c == kSeparators[k] ? 1 : 0;
-        }
-    }
-    size_t best = 0;
-    for (size_t k = 1; k < kSeparators.size(); ++k) {
-        if (counts[k] > counts[best])
-            best = k;
-    }
-    return kSeparators[best];
+    return SeparatorOf(text);
+}
+
+char16_t DetectCsvSeparator(std::string_view bytes, CsvEncoding encoding) {
+    return SeparatorOf(WithoutByteOrderMark(bytes, encoding));
 }
 
 size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
                         const std::function<void(std::vector<std::u16string>&)>& onRecord) {
-    const char16_t stops[] = {separator, u'\r', u'\n', 0};
-    const std::u16string_view stopSet(stops, 3);
-    // The fields keep their storage from record to record; used counts those of this record.
-    std::vector<std::u16string> record;
-    size_t used = 0;
-    const auto nextField = [&]() -> std::u16string& {
-        if (used == record.size())
-            record.emplace_back();
-        std::u16string& field = record[used++];
-        field.clear();
-        return field;
-    };
-    const auto endRecord = [&] {
-        record.resize(used);
-        onRecord(record);
-        used = 0;
-    };
-    size_t line = 1;
-    size_t i = 0;
-    while (i < text.size()) {
-        std::u16string& field = nextField();
-        if (text[i] == u'"') {
-            const size_t opened = line;
-            i = ReadQuoted(text, i, field, line);
-            if (i == std::u16string_view::npos)
-                return opened;
-        }
-        // Unquoted text, or what follows a closing quote, runs to the next separator or line end.
-        const size_t stop = std::min(text.find_first_of(stopSet, i), text.size());
-        field.append(text.substr(i, stop - i));
-        i = stop;
-        if (i < text.size() && text[i] == separator) {
-            ++i;
-            if (i == text.size())
-                nextField();  // a separator at the very end opens a last empty field
-            continue;
-        }
-        if (i < text.size()) {
-            i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-            ++line;
-        }
-        endRecord();
-    }
-    if (used > 0)
-        endRecord();
-    return 0;
+    return ForEachRecordOf(text, separator, onRecord);
+}
+
+size_t ForEachCsvRecord(std::string_view bytes, CsvEncoding encoding, char16_t separator,
+                        const std::function<void(std::vector<std::u16string>&)>& onRecord) {
+    std::vector<std::u16string> decoded;
+    return ForEachRecordOf<char>(
+        WithoutByteOrderMark(bytes, encoding), static_cast<char>(separator),
+        [&](std::vector<std::string>& record) {
+            decoded.resize(record.size());
+            for (size_t i = 0; i < record.size(); ++i)
+                decoded[i] = encoding == CsvEncoding::Windows1252 ? WidenCp1252(record[i])
+                                                                  : FromUtf8(record[i]);
+            onRecord(decoded);
+        });
 }
 
 CsvTable ParseCsv(std::u16string_view text, char16_t separator) {
@@ -191,10 +232,14 @@ CsvTable ParseCsv(std::u16string_view text, char16_t separator) {
 }
 
 CsvTable ReadCsv(std::string_view bytes) {
-    const CsvEncoding encoding = DetectCsvEncoding(bytes);
-    const std::u16string text = DecodeCsv(bytes, encoding);
-    CsvTable table = ParseCsv(text, DetectCsvSeparator(text));
-    table.encoding = encoding;
+    CsvTable table;
+    table.encoding = DetectCsvEncoding(bytes);
+    table.separator = DetectCsvSeparator(bytes, table.encoding);
+    table.unclosedQuoteLine = ForEachCsvRecord(
+        bytes, table.encoding, table.separator,
+        [&](std::vector<std::u16string>& record) { table.records.push_back(std::move(record)); });
+    if (table.unclosedQuoteLine != 0)
+        table.records.clear();
     return table;
 }
 

@@ -43,6 +43,13 @@ CsvTable ParseCsv(std::u16string_view text, char16_t separator);
 size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
                         const std::function<void(std::vector<std::u16string>&)>& onRecord);
 
+// The same over a file's bytes in their encoding (a byte-order mark skipped), each field decoded
+// on its own, so the whole file is never held decoded.
+size_t ForEachCsvRecord(std::string_view bytes, CsvEncoding encoding, char16_t separator,
+                        const std::function<void(std::vector<std::u16string>&)>& onRecord);
+// DetectCsvSeparator over a file's bytes in their encoding.
+char16_t DetectCsvSeparator(std::string_view bytes, CsvEncoding encoding);
+
 // Detects the encoding and separator of a file's bytes and parses it.
 CsvTable ReadCsv(std::string_view bytes);
 

@@ -1,12 +1,15 @@
 #include "list/Import.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "list/CCsvImportPreview.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "store/ReplacedCharacters.h"
 #include "store/SQLite3PowerClass.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
@@ -17,6 +20,10 @@ constexpr int32_t kImportFailedText = 610;
 constexpr int32_t kUnclosedQuoteText = 1047;
 constexpr int32_t kNoEntriesText = 1048;
 constexpr int32_t kColumnNumberText = 1049;
+constexpr int32_t kImportProgressText = 1100;
+constexpr int32_t kImportCancelledText = 1101;
+// The entries of a CSV file the preview shows.
+constexpr size_t kPreviewEntries = CCsvImportPreview::kShownEntries;
 
 std::optional<std::u16string> AskForFile(std::u16string_view filter) {
     PowerClass power;
@@ -36,14 +43,13 @@ void ShowNumberedMessage(const CTranslation& translation, int32_t textId, size_t
     ShowMessageText(translation, text);
 }
 
-// The entries of the CSV file once the user agreed; nothing when the file cannot be imported
-// (after its message) or the user stopped.
-std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
-                                                    const CTranslation& translation) {
-    const auto bytes = CurrentPlatform().ReadFile(path);
-    if (!bytes)
-        return std::vector<AddressTexts>{};
-    CsvImportPlan plan = PlanCsvFile(*bytes, translation);
+// What the CSV file will store once the user agreed; nothing when the file cannot be imported
+// (after its message) or the user stopped. The plan keeps only the entries the preview shows;
+// the import reads the file again entry by entry, so a large file is never held as entries.
+std::optional<CsvImportPlan> ConfirmedCsvPlan(std::string_view bytes,
+                                              const CTranslation& translation) {
+    CsvImportPlan plan =
+        PlanCsvBytes(bytes, translation.GetText(kColumnNumberText), kPreviewEntries);
     if (plan.unclosedQuoteLine != 0) {
         ShowNumberedMessage(translation, kUnclosedQuoteText, plan.unclosedQuoteLine);
         return std::nullopt;
@@ -63,23 +69,82 @@ std::optional<std::vector<AddressTexts>> CsvRecords(const std::u16string& path,
             return std::nullopt;
         }
     }
-    return std::move(plan.entries);
+    return plan;
 }
 
-// The rows of a database file of our kind, read without changing it; nothing when it is not one.
-std::optional<std::vector<AddressTexts>> DatabaseRecords(const std::u16string& path) {
+enum class Appended { Committed, Failed, Cancelled };
+
+// Appends what produce hands over after the existing entries, with a progress window for total
+// entries that the user can cancel (then nothing is added).
+Appended AppendWithProgress(std::u16string_view databasePath, size_t total,
+                            const std::function<bool(SQLite3PowerClass::RecordAppender&,
+                                                     ui::Progress&, size_t& done)>& produce,
+                            const CTranslation& translation, std::u16string& replaced) {
+    SQLite3PowerClass store;
+    // The new numbers follow the true count; a count that did not run (locked) would give
+    // numbers the table already holds.
+    if (!store.CountRows(databasePath, kAddressTable) || !store.m_statementRan)
+        return Appended::Failed;
+    ui::Progress progress(translation.GetText(kImportProgressText), true);
+    size_t done = 0;
+    const TransactionResult result = store.AppendRecords(
+        databasePath,
+        [&](SQLite3PowerClass::RecordAppender& appender) {
+            return produce(appender, progress, done) && progress.Step(total, total);
+        },
+        NextEntryId(store.m_rowCount));
+    if (progress.cancelled())
+        return Appended::Cancelled;
+    if (result != TransactionResult::Committed)
+        return Appended::Failed;
+    replaced = store.m_replacedCharacters;
+    return Appended::Committed;
+}
+
+Appended AppendCsvEntries(std::u16string_view databasePath, std::string_view bytes,
+                          const CsvImportPlan& plan, const CTranslation& translation,
+                          std::u16string& replaced) {
+    return AppendWithProgress(
+        databasePath, plan.entryCount,
+        [&](SQLite3PowerClass::RecordAppender& appender, ui::Progress& progress, size_t& done) {
+            bool going = true;
+            ForEachCsvEntry(
+                bytes, translation.GetText(kColumnNumberText), [&](const AddressTexts& entry) {
+                    going = going && appender.Add(entry) && progress.Step(++done, plan.entryCount);
+                });
+            return going;
+        },
+        translation, replaced);
+}
+
+// The entries of a database file of our kind, read without changing it, as the bytes it holds;
+// nothing when it is not one.
+std::optional<ui::TextRows> DatabaseRows(const std::u16string& path) {
     SQLite3PowerClass source;
-    if (!source.Select(path, kAddressTable, u"", u"", DatabaseAccess::ReadOnly) ||
-        source.m_columnNames.size() != kColumnCount || source.m_values.size() % kColumnCount != 0) {
+    ui::TextRows rows;
+    if (!source.SelectRows(path, kAddressTable, u"", u"", rows, DatabaseAccess::ReadOnly) ||
+        !source.m_statementRan || source.m_columnNames.size() != kColumnCount) {
         return std::nullopt;
     }
-    std::vector<AddressTexts> records;
-    records.reserve(source.m_rowCount);
-    for (int32_t row = 0; row < source.m_rowCount; ++row) {
-        records.push_back(
-            AddressRecord::FromRow(source.m_values, source.m_columnCount, row)->texts);
-    }
-    return records;
+    return rows;
+}
+
+Appended AppendDatabaseRows(std::u16string_view databasePath, const ui::TextRows& rows,
+                            const CTranslation& translation, std::u16string& replaced) {
+    const auto total = static_cast<size_t>(rows.RowCount());
+    return AppendWithProgress(
+        databasePath, total,
+        [&](SQLite3PowerClass::RecordAppender& appender, ui::Progress& progress, size_t& done) {
+            std::array<std::string_view, kTextFieldCount> cells;
+            for (int row = 0; row < rows.RowCount(); ++row) {
+                for (int c = 0; c < kTextFieldCount; ++c)
+                    cells[c] = rows.Bytes(row, c);
+                if (!appender.AddStored(cells) || !progress.Step(++done, total))
+                    return false;
+            }
+            return true;
+        },
+        translation, replaced);
 }
 
 }  // namespace
@@ -89,10 +154,7 @@ CsvImportPlan PlanCsvFile(std::string_view bytes, const CTranslation& translatio
 }
 
 bool HoldsNoEntries(const CsvImportPlan& plan) {
-    return std::all_of(plan.entries.begin(), plan.entries.end(), [](const AddressTexts& entry) {
-        return std::all_of(entry.begin(), entry.end(),
-                           [](const std::u16string& text) { return text.empty(); });
-    });
+    return !plan.anyText;
 }
 
 bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTexts>& records,
@@ -116,17 +178,26 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
         AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite");
     if (!path)
         return false;
-    std::optional<std::vector<AddressTexts>> records;
-    if (csv) {
-        records = CsvRecords(*path, translation);
-        if (!records)
-            return false;  // not importable (already said) or the user stopped
-    } else {
-        records = DatabaseRecords(*path);
-    }
+    const std::u16string databasePath = DatabaseFilePath(dataFolder);
     std::u16string replaced;
-    if (!records || records->empty() ||
-        !AppendEntries(DatabaseFilePath(dataFolder), *records, &replaced)) {
+    Appended appended = Appended::Failed;
+    if (csv) {
+        const auto bytes = CurrentPlatform().ReadFile(*path);
+        std::optional<CsvImportPlan> plan;
+        if (bytes) {
+            plan = ConfirmedCsvPlan(*bytes, translation);
+            if (!plan)
+                return false;  // not importable (already said) or the user stopped
+            appended = AppendCsvEntries(databasePath, *bytes, *plan, translation, replaced);
+        }
+    } else if (const auto rows = DatabaseRows(*path); rows && !rows->Empty()) {
+        appended = AppendDatabaseRows(databasePath, *rows, translation, replaced);
+    }
+    if (appended == Appended::Cancelled) {
+        ShowMessage(translation, kImportCancelledText);
+        return false;
+    }
+    if (appended == Appended::Failed) {
         ShowMessage(translation, kImportFailedText);
         return false;
     }

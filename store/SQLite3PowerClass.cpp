@@ -389,9 +389,9 @@ bool SQLite3PowerClass::KeepRowBytes(sqlite3_stmt* stmt, int& rc) {
 
 bool SQLite3PowerClass::SelectRows(std::u16string_view path, std::u16string_view table,
                                    std::u16string_view where, std::u16string_view orderBy,
-                                   ui::TextRows& rows) {
+                                   ui::TextRows& rows, DatabaseAccess access) {
     m_expectedRows = 0;
-    if (where.empty()) {
+    if (where.empty() && access == DatabaseAccess::ReadWrite) {
         if (!CountRows(path, table))
             return false;
         m_expectedRows = m_rowCount;
@@ -401,7 +401,7 @@ bool SQLite3PowerClass::SelectRows(std::u16string_view path, std::u16string_view
         Concat({u"SELECT * FROM ", table, where.empty() ? u"" : u" WHERE ", where,
                 orderBy.empty() ? u"" : u" ORDER BY ", orderBy, u";"});
     m_rowsTarget = &rows;
-    const bool reached = RunOne(path, DatabaseAccess::ReadWrite, statement, Rows::Keep);
+    const bool reached = RunOne(path, access, statement, Rows::Keep);
     m_rowsTarget = nullptr;
     return reached;
 }
@@ -530,20 +530,54 @@ TransactionResult SQLite3PowerClass::InTransaction(std::u16string_view path,
 TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
                                                    const std::vector<AddressTexts>& records,
                                                    int32_t firstId) {
-    size_t next = 0;
     return AppendRecords(
         path,
-        [&](AddressTexts& record) {
-            if (next == records.size())
-                return NextRecord::End;
-            record = records[next++];
-            return NextRecord::Record;
+        [&](RecordAppender& appender) {
+            for (const auto& record : records) {
+                if (!appender.Add(record))
+                    return false;
+            }
+            return true;
         },
         firstId);
 }
 
+bool SQLite3PowerClass::RecordAppender::Add(const AddressTexts& texts) {
+    for (int c = 0; c < kTextFieldCount; ++c) {
+        m_bytes[c] = StoredBytes(texts[c], *m_replaced);
+        sqlite3_bind_text(m_insert, c + 1, m_bytes[c].data(), static_cast<int>(m_bytes[c].size()),
+                          SQLITE_STATIC);
+    }
+    return Step();
+}
+
+bool SQLite3PowerClass::RecordAppender::AddStored(
+    const std::array<std::string_view, kTextFieldCount>& bytes) {
+    for (int c = 0; c < kTextFieldCount; ++c) {
+        std::string_view cell = bytes[c];
+        if (cell.find('\0') != std::string_view::npos) {
+            m_bytes[c].assign(cell);
+            std::erase(m_bytes[c], '\0');
+            cell = m_bytes[c];
+        }
+        if (cell.size() > INT_MAX)
+            return false;
+        sqlite3_bind_text(m_insert, c + 1, cell.data(), static_cast<int>(cell.size()),
+                          SQLITE_STATIC);
+    }
+    return Step();
+}
+
+bool SQLite3PowerClass::RecordAppender::Step() {
+    sqlite3_bind_int64(m_insert, kColumnCount, m_nextId);
+    const bool inserted = sqlite3_step(m_insert) == SQLITE_DONE && m_nextId <= INT32_MAX;
+    sqlite3_reset(m_insert);
+    ++m_nextId;
+    return inserted;
+}
+
 TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
-                                                   const RecordSource& next, int32_t firstId) {
+                                                   const RecordProducer& produce, int32_t firstId) {
     return InTransaction(path, [&] {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(m_db,
@@ -555,25 +589,8 @@ TransactionResult SQLite3PowerClass::AppendRecords(std::u16string_view path,
             return false;
         }
         StatementPtr insert(prepared);
-        int64_t id = firstId;
-        AddressTexts record;
-        std::array<std::string, kTextFieldCount> bytes;
-        for (NextRecord step = next(record); step != NextRecord::End; step = next(record)) {
-            if (step == NextRecord::Stop)
-                return false;
-            for (int c = 0; c < kTextFieldCount; ++c) {
-                bytes[c] = StoredBytes(record[c], m_replacedCharacters);
-                sqlite3_bind_text(insert.get(), c + 1, bytes[c].data(),
-                                  static_cast<int>(bytes[c].size()), SQLITE_STATIC);
-            }
-            sqlite3_bind_int64(insert.get(), kColumnCount, id);
-            const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE && id <= INT32_MAX;
-            sqlite3_reset(insert.get());
-            if (!inserted)
-                return false;
-            ++id;
-        }
-        return true;
+        RecordAppender appender(insert.get(), firstId, m_replacedCharacters);
+        return produce(appender);
     });
 }
 

@@ -17,6 +17,7 @@
 // One statement per call: a statement text with anything but whitespace after its first
 // statement, or with a NUL byte, is rejected as a whole and nothing of it runs.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,7 +75,8 @@ public:
     // (m_statementRan false).
     [[nodiscard]] bool SelectRows(std::u16string_view path, std::u16string_view table,
                                   std::u16string_view where, std::u16string_view orderBy,
-                                  ui::TextRows& rows);
+                                  ui::TextRows& rows,
+                                  DatabaseAccess access = DatabaseAccess::ReadWrite);
 
     // "INSERT INTO %s %s;" / "UPDATE %s SET %s WHERE %s;" / "DELETE FROM %s WHERE %s;". Each
     // statement is its own transaction. After it the whole table is read again with an empty
@@ -103,14 +105,31 @@ public:
     [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
                                                   const std::vector<AddressTexts>& records,
                                                   int32_t firstId);
-    // The same with the records supplied one after the other, so that a large file never has
-    // to be held whole: next fills the record and says Record, or says End when there are no
-    // more, or Stop to abandon the whole append (the user cancelled, or the source failed):
-    // then everything is rolled back and the result is RolledBack.
-    enum class NextRecord { Record, End, Stop };
-    using RecordSource = std::function<NextRecord(AddressTexts&)>;
+    // The same with the records handed over one after the other by produce, so that a large
+    // file never has to be held whole: produce calls Add for every record and returns true, or
+    // returns false to abandon the whole append (the user cancelled, or a record was refused:
+    // Add returned false); then everything is rolled back and the result is RolledBack.
+    class RecordAppender {
+    public:
+        // Adds the record's texts, narrowed as statements are.
+        [[nodiscard]] bool Add(const AddressTexts& texts);
+        // Adds a record given as the bytes to store (Windows-1252, as the table holds them);
+        // NUL bytes are dropped.
+        [[nodiscard]] bool AddStored(const std::array<std::string_view, kTextFieldCount>& bytes);
+
+    private:
+        friend class SQLite3PowerClass;
+        RecordAppender(sqlite3_stmt* insert, int64_t firstId, std::u16string& replaced)
+            : m_insert(insert), m_nextId(firstId), m_replaced(&replaced) {}
+        bool Step();
+        sqlite3_stmt* m_insert;
+        int64_t m_nextId;
+        std::u16string* m_replaced;
+        std::array<std::string, kTextFieldCount> m_bytes;
+    };
+    using RecordProducer = std::function<bool(RecordAppender&)>;
     [[nodiscard]] TransactionResult AppendRecords(std::u16string_view path,
-                                                  const RecordSource& next, int32_t firstId);
+                                                  const RecordProducer& produce, int32_t firstId);
 
     // Runs complete statements (each one statement, as above, ending in ";") on one connection
     // inside BEGIN IMMEDIATE ... COMMIT: all of them or none. The first failure (a rejected

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Text.h"
+
 namespace corvana::ui {
 
 void ListView::InsertColumn(int index, std::u16string_view heading) {
@@ -85,6 +87,19 @@ void ListView::SetRows(TextRows rows) {
     m_selected.assign(static_cast<size_t>(m_rows.RowCount()), false);
     m_selectionMark = -1;
     Changed(Aspect::Rows);
+}
+
+void ListView::SetRows(const std::vector<std::vector<std::u16string>>& rows) {
+    TextRows table(std::max(ColumnCount(), 1));
+    for (const auto& row : rows) {
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const std::u16string_view text =
+                c < static_cast<int>(row.size()) ? std::u16string_view(row[c]) : u"";
+            if (!table.AppendCell(NarrowCp1252(text)))
+                return;
+        }
+    }
+    SetRows(std::move(table));
 }
 
 void ListView::ReorderRows(const std::vector<uint32_t>& order) {

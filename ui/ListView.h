@@ -40,6 +40,9 @@ public:
     void DeleteAllItems();
     // Many rows at once, replacing all rows. Cells beyond the rows' own columns read as empty.
     void SetRows(TextRows rows);
+    // The same from texts (each row as long as ColumnCount() or shorter), each kept as its
+    // Windows-1252 text as the address book would store it.
+    void SetRows(const std::vector<std::vector<std::u16string>>& rows);
     const TextRows& Rows() const { return m_rows; }
     // Shows the rows in a new order (order[i]: the current index of the row that becomes row i);
     // selected rows stay selected and the selection mark stays on its row.

@@ -48,6 +48,11 @@ protected:
             },
             "csvpreview");
     }
+    static std::u16string Translated(int32_t id) {
+        CTranslation translation;
+        translation.LoadTranslation();
+        return translation.GetText(id);
+    }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
         for (const auto& message : host.messages())
@@ -106,6 +111,35 @@ TEST_F(CsvImport, CancelInThePreviewImportsNothingAndSaysNothing) {
     EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(host.unusedAnswers(), 0u);
+}
+
+TEST_F(CsvImport, ALargeFileShowsProgressAndCancellingItAddsNothing) {
+    AddEntry(Named(u"Kept", u"Entry"));
+    std::string file = "First Name,Last Name,City\r\n";
+    for (int i = 0; i < 2000; ++i)
+        file += "F" + std::to_string(i) + ",L" + std::to_string(i) + ",K\xC3\xB6ln\r\n";
+    ChooseFile(file);
+    AnswerPreview(true);
+    host.CancelNextProgress();
+    host.QueueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(Entries().size(), 1u);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, Translated(1101));
+    // The preview counted every entry although it shows only the first ones.
+    ASSERT_GE(shownTexts.size(), 4u);
+    EXPECT_NE(shownTexts[3].find("2000"), std::string::npos) << shownTexts[3];
+
+    // Without cancelling, every entry arrives, numbered after the one there was.
+    ChooseFile(file);
+    AnswerPreview(true);
+    host.QueueMessage(ui::Answer::Ok);
+    EXPECT_TRUE(Import());
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 2001u);
+    EXPECT_EQ(entries.back().texts[column::Town], u"Köln");
+    EXPECT_EQ(entries.back().id, 2001);
+    EXPECT_EQ(entries[1].texts[column::FirstName], u"F0");
 }
 
 TEST_F(CsvImport, OwnCsvShowsItsFixedColumnsAndAsksAboutAdjustedLines) {
