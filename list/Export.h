@@ -18,7 +18,7 @@ inline constexpr std::u16string_view kCsvHeader =
 
 // The bytes of the text listing or CSV file of the rows of source, in its order. Every line ends
 // in CR LF; a CR already in a text stays, so a note's CR LF becomes CR CR LF. Every character is
-// its Windows-1252 byte, "?" where that code page lacks it.
+// its Windows-1252 byte, "?" where that code page lacks it. The vCard kinds give vCard 4.0.
 std::string ExportFileBytes(ExportKind kind, const CViewTab& source);
 
 // Asks for the file, asks before overwriting, writes it (replacing the file only when complete)

@@ -2,17 +2,19 @@
 
 namespace corvana {
 
-// What an export writes: all or the filtered entries as a text listing or a CSV file, or a copy
-// of the database file.
+// What an export writes: all or the filtered entries as a text listing, a CSV file or a vCard
+// file, or a copy of the database file.
 enum class ExportKind {
     AllText = 0,
     FilteredText = 1,
     AllCsv = 2,
     FilteredCsv = 3,
-    DatabaseCopy = 4
+    DatabaseCopy = 4,
+    AllVcard = 5,
+    FilteredVcard = 6
 };
 
 // Where an import reads entries from.
-enum class ImportSource { CsvFile = 0, DatabaseFile = 1 };
+enum class ImportSource { CsvFile = 0, DatabaseFile = 1, VcardFile = 2 };
 
 }  // namespace corvana

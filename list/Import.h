@@ -1,5 +1,6 @@
 #pragma once
-// Import of entries from a semicolon CSV file or from another database file of the same kind.
+// Import of entries from a semicolon CSV file, a vCard file or another database file of the same
+// kind.
 // Imported entries are always added with new numbers after the existing ones, all of them in one
 // transaction: either every entry is added or none is.
 

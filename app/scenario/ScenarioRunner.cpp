@@ -430,8 +430,10 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         cancel ? std::nullopt : std::optional<std::u16string>(words[2].text);
     if (kind == "open")
         return m_host->QueueOpen(path);
-    if (kind == "save")
-        return m_host->QueueSave(path);
+    if (kind == "save") {
+        // answer save PATH [FILTER]: FILTER picks a pair of the dialog's filter (0: the first).
+        return m_host->QueueSave(path, !cancel && words.size() > 3 ? Number(words[3]) : 0);
+    }
     if (kind == "folder")
         return m_host->QueueFolder(path);
     if (kind == "color") {
