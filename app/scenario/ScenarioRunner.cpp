@@ -494,7 +494,35 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
     throw ScriptError("unknown answer kind " + kind);
 }
 
+namespace {
+
+// Every entry of a menu and its submenus, one a line, indented by depth.
+void DumpMenuItems(std::ostream& out, const std::vector<ui::MenuItem>& items, int depth) {
+    for (const auto& item : items) {
+        out << std::string(static_cast<size_t>(depth) * 2, ' ');
+        if (item.separator) {
+            out << "---\n";
+            continue;
+        }
+        out << ui::Quoted(item.text);
+        if (item.command != 0)
+            out << " command=" << item.command;
+        if (item.bitmap != 0)
+            out << " bitmap=" << item.bitmap;
+        out << '\n';
+        DumpMenuItems(out, item.children, depth + 1);
+    }
+}
+
+}  // namespace
+
 void ScenarioRunner::Dump(const std::vector<Word>& words) {
+    if (words.size() > 1 && Narrow(words[1].text) == "menu") {
+        // dump menu: the whole menu bar with the submenus' entries, commands and pictures.
+        if (Window().menu())
+            DumpMenuItems(m_out, Window().menu()->items, 0);
+        return;
+    }
     if (words.size() > 1 && Narrow(words[1].text) == "window") {
         CCorvanaPeoplefileDlg& window = Window();
         m_out << "window caption=" << Shorten(ui::Quoted(window.caption()))
