@@ -69,7 +69,7 @@ void AppendAddress(std::string& out, const AddressTexts& fields) {
 
 }  // namespace
 
-std::string VcardEscaped(std::u16string_view text, bool escapeSeparators) {
+std::string VcardEscaped(std::u16string_view text, bool escapeSemicolons) {
     std::string out;
     out.reserve(text.size() + 8);
     size_t plainStart = 0;
@@ -79,8 +79,8 @@ std::string VcardEscaped(std::u16string_view text, bool escapeSeparators) {
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool separator = c == u',' || c == u';';
-        if (c != u'\\' && !IsControl(c) && !(separator && escapeSeparators))
+        const bool separator = c == u',' || (c == u';' && escapeSemicolons);
+        if (c != u'\\' && !IsControl(c) && !separator)
             continue;
         flushPlain(i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
@@ -130,7 +130,8 @@ void AppendVcard(std::string& out, const AddressTexts& fields, VcardVersion vers
     AppendTextProperty(out, v4 ? "TEL;VALUE=text;TYPE=cell" : "TEL;TYPE=CELL",
                        fields[column::Mobile]);
     AppendTextProperty(out, v4 ? "EMAIL" : "EMAIL;TYPE=INTERNET", fields[column::EMail]);
-    // A URI: its commas and semicolons are part of it.
+    // A URI: its semicolons are part of it. Its commas are escaped all the same, as readers
+    // split every property's value at a bare comma.
     if (!fields[column::Website].empty())
         AppendProperty(out, "URL", VcardEscaped(fields[column::Website], false));
     AppendTextProperty(out, "NOTE", fields[column::MoreInfo]);

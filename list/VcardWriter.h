@@ -16,10 +16,10 @@ enum class VcardVersion { V3, V4 };
 void AppendVcard(std::string& out, const AddressTexts& fields, VcardVersion version);
 
 // A text value in UTF-8 with the vCard escapes: "\\" for a backslash, "\n" for a CR LF line
-// break, "\," and "\;" (only when escapeSeparators), and "\xHH" (two upper-case hex digits) for
-// a control character that a content line cannot carry: U+0000..U+001F except TAB, a CR or LF
+// break, "\," and "\;" ("\;" only when escapeSemicolons), and "\xHH" (two upper-case hex digits)
+// for a control character that a content line cannot carry: U+0000..U+001F except TAB, a CR or LF
 // that is not part of a CR LF pair, and U+007F.
-std::string VcardEscaped(std::u16string_view text, bool escapeSeparators = true);
+std::string VcardEscaped(std::u16string_view text, bool escapeSemicolons = true);
 
 // Appends one content line with its CR LF, folded so that no line is longer than 75 octets: each
 // continuation line starts with one space. A fold never falls inside a UTF-8 character.

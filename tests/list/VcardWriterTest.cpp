@@ -22,7 +22,7 @@ TEST(VcardEscaped, EscapesWhatAContentLineCannotCarry) {
     } cases[] = {
         {u"plain text", true, "plain text"},
         {u"a,b;c\\d", true, "a\\,b\\;c\\\\d"},
-        {u"a,b;c\\d", false, "a,b;c\\\\d"},
+        {u"a,b;c\\d", false, "a\\,b;c\\\\d"},
         {u"line one\r\nline two", true, "line one\\nline two"},
         // Breaks that are not CR LF, and other control characters, keep their exact code.
         {u"lone\rcr lone\nlf", true, "lone\\x0Dcr lone\\x0Alf"},
@@ -109,7 +109,7 @@ TEST(VcardCard, WritesEachFieldAsItsPropertyInBothVersions) {
               "TEL;VALUE=text;TYPE=fax:+49 30 1235\r\n"
               "TEL;VALUE=text;TYPE=cell:+49 170 1\r\n"
               "EMAIL:j@example.com\r\n"
-              "URL:https://example.com/a,b;c\r\n"
+              "URL:https://example.com/a\\,b;c\r\n"
               "NOTE:first\\nsecond\r\n"
               "END:VCARD\r\n");
     std::string v3;
@@ -125,7 +125,7 @@ TEST(VcardCard, WritesEachFieldAsItsPropertyInBothVersions) {
               "TEL;TYPE=FAX:+49 30 1235\r\n"
               "TEL;TYPE=CELL:+49 170 1\r\n"
               "EMAIL;TYPE=INTERNET:j@example.com\r\n"
-              "URL:https://example.com/a,b;c\r\n"
+              "URL:https://example.com/a\\,b;c\r\n"
               "NOTE:first\\nsecond\r\n"
               "END:VCARD\r\n");
 }
