@@ -124,7 +124,7 @@ private:
     // Commands.
     void OnLanguageSelection();
     void OnExport(ExportKind kind);
-    void OnImport(bool csv);
+    void OnImport(ImportSource source);
     void OnShowHelp();
     void OnWebsite();
     void OnAbout();

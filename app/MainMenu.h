@@ -28,6 +28,9 @@ inline constexpr int kExportDatabase = 32796;
 inline constexpr int kImportCsv = 32798;
 inline constexpr int kImportDatabase = 32799;
 inline constexpr int kViewDisplay = 32800;
+inline constexpr int kImportVcard = 32810;
+inline constexpr int kExportAllVcard = 32811;
+inline constexpr int kExportFilteredVcard = 32812;
 inline constexpr int kExportAllSpreadsheetCsv = 32820;
 inline constexpr int kExportFilteredSpreadsheetCsv = 32821;
 

@@ -26,9 +26,10 @@ constexpr std::array<MenuText, 7> kFileTexts = {
 constexpr std::array<MenuText, 6> kViewTexts = {
     {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}}};
 constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
-constexpr std::array<int, 2> kImportBitmaps = {163, 161};
-constexpr std::array<int, 3> kExportAllBitmaps = {162, 163, 161};
-constexpr std::array<int, 2> kExportFilteredBitmaps = {162, 163};
+constexpr std::array<int, 3> kImportBitmaps = {163, 161, 171};
+constexpr std::array<int, 4> kExportAllBitmaps = {162, 163, 161, 171};
+constexpr std::array<int, 3> kExportFilteredBitmaps = {162, 163, 171};
+constexpr int32_t kVcardEntryText = 1010;
 constexpr int32_t kSpreadsheetCsvText = 1050;
 constexpr int kCsvBitmap = 163;
 
@@ -58,6 +59,17 @@ void TranslateSpreadsheetEntries(std::vector<ui::MenuItem>& items,
     }
 }
 
+// The vCard entry names its format in the user's language; the others show only their pattern.
+void TranslateVcardEntry(std::vector<ui::MenuItem>& items, const CTranslation& translation) {
+    for (auto& item : items) {
+        if (item.command == menu::kImportVcard || item.command == menu::kExportAllVcard ||
+            item.command == menu::kExportFilteredVcard) {
+            item.text =
+                (item.text.starts_with(u"  ") ? u"  " : u"") + translation.GetText(kVcardEntryText);
+        }
+    }
+}
+
 template <size_t N>
 void SetBitmaps(std::vector<ui::MenuItem>& items, const std::array<int, N>& bitmaps) {
     for (size_t i = 0; i < items.size() && i < N; ++i)
@@ -78,6 +90,8 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
     SetBitmaps(file[2].children, kExportFilteredBitmaps);
     TranslateSpreadsheetEntries(file[1].children, m_translation);
     TranslateSpreadsheetEntries(file[2].children, m_translation);
+    for (int submenu = 0; submenu < 3; ++submenu)
+        TranslateVcardEntry(file[submenu].children, m_translation);
     TranslateEntries(bar.items[1].children, kViewTexts, m_translation);
     TranslateEntries(bar.items[2].children, kHelpTexts, m_translation);
     SetMenu(std::move(bar));
@@ -132,12 +146,20 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
             break;
         case menu::kExportFilteredSpreadsheetCsv:
             OnExport(ExportKind::FilteredSpreadsheetCsv);
+        case menu::kExportAllVcard:
+            OnExport(ExportKind::AllVcard);
+            break;
+        case menu::kExportFilteredVcard:
+            OnExport(ExportKind::FilteredVcard);
             break;
         case menu::kImportCsv:
-            OnImport(true);
+            OnImport(ImportSource::CsvFile);
             break;
         case menu::kImportDatabase:
-            OnImport(false);
+            OnImport(ImportSource::DatabaseFile);
+            break;
+        case menu::kImportVcard:
+            OnImport(ImportSource::VcardFile);
             break;
         case menu::kLanguage:
             OnLanguageSelection();
@@ -213,6 +235,8 @@ void CCorvanaPeoplefileDlg::OnAbout() {
 
 void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
     const bool all = ExportsAllEntries(kind);
+    const bool all =
+        kind == ExportKind::AllText || kind == ExportKind::AllCsv || kind == ExportKind::AllVcard;
     if (kind != ExportKind::DatabaseCopy) {
         SelectPage(all ? kAllPage : kFilteredPage);
         SwitchPage();
@@ -220,18 +244,17 @@ void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
     ExportAddresses(kind, all ? m_allList : m_filteredList, DataFolder(), m_translation);
 }
 
-void CCorvanaPeoplefileDlg::OnImport(bool csv) {
+void CCorvanaPeoplefileDlg::OnImport(ImportSource source) {
     // A new entry open in the editor is stored before the import takes the next numbers, and the
     // entry on screen is saved: the imported entries follow both.
     if (m_editPage.m_shown)
         SwitchPage();
-    if (csv) {
-        if (ImportAddresses(ImportSource::CsvFile, DataFolder(), m_translation))
-            InitMainWindow();
-    } else {
-        if (ImportAddresses(ImportSource::DatabaseFile, DataFolder(), m_translation))
-            SwitchPage();
-    }
+    if (!ImportAddresses(source, DataFolder(), m_translation))
+        return;
+    if (source == ImportSource::DatabaseFile)
+        SwitchPage();
+    else
+        InitMainWindow();
 }
 
 void CCorvanaPeoplefileDlg::BackupReminder() {

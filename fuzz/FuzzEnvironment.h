@@ -38,6 +38,7 @@ int CheckEncryptedFile(const uint8_t* data, size_t size);
 int CheckScramble(const uint8_t* data, size_t size);
 int CheckConversions(const uint8_t* data, size_t size);
 int CheckDatabaseImport(const uint8_t* data, size_t size);
+int CheckVcardImport(const uint8_t* data, size_t size);
 
 // A broken property. The default handler prints it and aborts.
 [[noreturn]] void FuzzFailure(std::string_view what, const char* file, int line);

@@ -29,6 +29,7 @@ constexpr Target kTargets[] = {
     {"scramble", CheckScramble},
     {"conversions", CheckConversions},
     {"database_import", CheckDatabaseImport},
+    {"vcard_import", CheckVcardImport},
 };
 
 void PrintTo(const Target& target, std::ostream* out) {

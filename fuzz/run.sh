@@ -13,7 +13,7 @@ shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
     targets=(settings translation search_filter csv_import encrypted_file scramble conversions
-             database_import)
+             database_import vcard_import)
 fi
 
 build=build-fuzz

@@ -1,5 +1,6 @@
 #include "list/Export.h"
 
+#include "list/VcardFile.h"
 #include "platform/FileError.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -27,6 +28,8 @@ KindFile FileOf(ExportKind kind) {
         case ExportKind::FilteredSpreadsheetCsv:
             return {u"csv files (*.csv)|*.csv", 430};
         case ExportKind::DatabaseCopy:
+        case ExportKind::AllVcard:
+        case ExportKind::FilteredVcard:
             break;
     }
     return {u"sqlite files (*.sqlite)|*.sqlite", 435};
@@ -121,6 +124,28 @@ void CopyDatabase(std::u16string_view dataFolder, const std::u16string& path) {
     }
 }
 
+bool IsVcard(ExportKind kind) {
+    return kind == ExportKind::AllVcard || kind == ExportKind::FilteredVcard;
+}
+
+// False when a file is at path and the user does not want it replaced.
+bool MayWrite(const std::u16string& path, const CTranslation& translation) {
+    return !CurrentPlatform().PathExists(path) ||
+           ShowMessage(translation, kOverwriteQuestionText, ui::Buttons::YesNo,
+                       ui::Icon::Question) == ui::Answer::Yes;
+}
+
+// The save dialog offers both versions; the chosen filter decides which one is written.
+void ExportVcardFile(const CViewTab& source, const CTranslation& translation) {
+    const auto choice = ui::CurrentHost().SaveFileOfType(
+        {VcardSaveFilter(translation), u"", translation.GetText(kVcardDefaultNameText)});
+    if (!choice || choice->path.empty() || !MayWrite(choice->path, translation))
+        return;
+    WriteExport(choice->path, VcardFileBytes(source.List(CViewTab::kListId),
+                                             VcardVersionOfFilter(choice->filterIndex)));
+    ShowMessage(translation, kExportDoneText);
+}
+
 }  // namespace
 
 bool NeedsCsvQuotes(std::u16string_view field, char16_t separator) {
@@ -159,12 +184,18 @@ std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
     } else if (kind == ExportKind::AllSpreadsheetCsv ||
                kind == ExportKind::FilteredSpreadsheetCsv) {
         AppendSpreadsheetCsv(bytes, rows);
+    } else if (IsVcard(kind)) {
+        bytes = VcardFileBytes(rows, VcardVersion::V4);
     }
     return bytes;
 }
 
 void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
+    if (IsVcard(kind)) {
+        ExportVcardFile(source, translation);
+        return;
+    }
     const KindFile file = FileOf(kind);
     std::string bytes;
     if (kind != ExportKind::DatabaseCopy)
@@ -174,11 +205,8 @@ void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_vie
         host.SaveFile({std::u16string(file.filter), u"", translation.GetText(file.defaultName)});
     if (!path || path->empty())
         return;
-    if (CurrentPlatform().PathExists(*path) &&
-        ShowMessage(translation, kOverwriteQuestionText, ui::Buttons::YesNo, ui::Icon::Question) !=
-            ui::Answer::Yes) {
+    if (!MayWrite(*path, translation))
         return;
-    }
     if (kind == ExportKind::DatabaseCopy) {
         CopyDatabase(dataFolder, *path);
     } else {

@@ -23,6 +23,7 @@ inline constexpr std::u16string_view kCsvHeader =
 // (RFC 4180: inner quotes doubled, line breaks as stored); other fields are written as they are.
 // Spreadsheet CSV: UTF-8 with a byte-order mark, "," between fields, the list's column headings
 // as the header row, fields quoted as above when they hold ",", a quote or a line break.
+// The vCard kinds give vCard 4.0 (see VcardWriter.h).
 std::string ExportFileBytes(ExportKind kind, const CViewTab& source);
 
 // One CSV field as written between separators: in quotes, inner quotes doubled, when it holds

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "list/CCsvImportPreview.h"
+#include "list/Export.h"
+#include "list/VcardFile.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "store/ReplacedCharacters.h"
@@ -173,6 +175,10 @@ bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTe
 
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
+    if (source == ImportSource::VcardFile) {
+        const auto path = AskForFile(VcardOpenFilter(translation));
+        return path && ImportVcardFile(*path, DatabaseFilePath(dataFolder), translation);
+    }
     const bool csv = source == ImportSource::CsvFile;
     const auto path =
         AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite");

@@ -1,8 +1,8 @@
 #pragma once
 // Import of entries from a CSV file (the program's own, or one of a spreadsheet or another
-// address book, see CsvReader.h and CsvImportPlan.h) or from another database file of the same
-// kind. Imported entries are always added with new numbers after the existing ones, all of them in
-// one transaction: either every entry is added or none is.
+// address book, see CsvReader.h and CsvImportPlan.h), a vCard file (VcardFile.h) or another
+// database file of the same kind. Imported entries are always added with new numbers after the
+// existing ones, all of them in one transaction: either every entry is added or none is.
 
 #include <string>
 #include <string_view>

@@ -38,6 +38,13 @@ struct FileRequest {
     std::u16string name;    // default file name
 };
 
+// What a save dialog gave back: the path, and which "description|pattern" pair of the request's
+// filter was selected when the user confirmed (0: the first).
+struct SaveChoice {
+    std::u16string path;
+    int filterIndex = 0;
+};
+
 // Paper codes of the printing system.
 inline constexpr int kPaperLetter = 1;
 inline constexpr int kPaperLegal = 5;
@@ -92,6 +99,8 @@ public:
     virtual Answer MessageBox(const MessageRequest& request) = 0;
     [[nodiscard]] virtual std::optional<std::u16string> OpenFile(const FileRequest& request) = 0;
     [[nodiscard]] virtual std::optional<std::u16string> SaveFile(const FileRequest& request) = 0;
+    // The save dialog for a filter of several pairs, where the chosen pair decides the format.
+    [[nodiscard]] virtual std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) = 0;
     [[nodiscard]] virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title) = 0;
     [[nodiscard]] virtual std::optional<ColourRef> ChooseColour() = 0;
     [[nodiscard]] virtual std::optional<PrintChoice> PrintDialog() = 0;

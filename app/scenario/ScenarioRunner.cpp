@@ -430,8 +430,10 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         cancel ? std::nullopt : std::optional<std::u16string>(words[2].text);
     if (kind == "open")
         return m_host->QueueOpen(path);
-    if (kind == "save")
-        return m_host->QueueSave(path);
+    if (kind == "save") {
+        // answer save PATH [FILTER]: FILTER picks a pair of the dialog's filter (0: the first).
+        return m_host->QueueSave(path, !cancel && words.size() > 3 ? Number(words[3]) : 0);
+    }
     if (kind == "folder")
         return m_host->QueueFolder(path);
     if (kind == "color") {
@@ -511,19 +513,21 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
 
 namespace {
 
-// A menu entry and, indented below it, its submenu.
-void PrintMenuItems(std::ostream& out, const std::vector<ui::MenuItem>& items,
-                    const std::string& indent) {
+// Every entry of a menu and its submenus, one a line, indented by depth.
+void DumpMenuItems(std::ostream& out, const std::vector<ui::MenuItem>& items, int depth) {
     for (const auto& item : items) {
+        out << std::string(static_cast<size_t>(depth) * 2, ' ');
         if (item.separator) {
-            out << "menu " << indent << "-\n";
+            out << "---\n";
             continue;
         }
-        out << "menu " << indent << ui::Quoted(item.text);
+        out << ui::Quoted(item.text);
         if (item.command != 0)
-            out << " " << item.command;
+            out << " command=" << item.command;
+        if (item.bitmap != 0)
+            out << " bitmap=" << item.bitmap;
         out << '\n';
-        PrintMenuItems(out, item.children, indent + "  ");
+        DumpMenuItems(out, item.children, depth + 1);
     }
 }
 
@@ -531,9 +535,9 @@ void PrintMenuItems(std::ostream& out, const std::vector<ui::MenuItem>& items,
 
 void ScenarioRunner::Dump(const std::vector<Word>& words) {
     if (words.size() > 1 && Narrow(words[1].text) == "menu") {
-        // The whole menu bar with its submenus and their command numbers.
+        // dump menu: the whole menu bar with the submenus' entries, commands and pictures.
         if (Window().menu())
-            PrintMenuItems(m_out, Window().menu()->items, "");
+            DumpMenuItems(m_out, Window().menu()->items, 0);
         return;
     }
     if (words.size() > 1 && Narrow(words[1].text) == "window") {

@@ -175,8 +175,13 @@ void HeadlessHost::QueueMessage(Answer answer) {
 void HeadlessHost::QueueOpen(std::optional<std::u16string> path) {
     m_answers.push_back({Kind::Open, path, PathLabel(path)});
 }
-void HeadlessHost::QueueSave(std::optional<std::u16string> path) {
-    m_answers.push_back({Kind::Save, path, PathLabel(path)});
+void HeadlessHost::QueueSave(std::optional<std::u16string> path, int filterIndex) {
+    std::string label = PathLabel(path);
+    if (path && filterIndex != 0)
+        label += " filter " + std::to_string(filterIndex);
+    const std::optional<SaveChoice> choice =
+        path ? std::optional<SaveChoice>(SaveChoice{*path, filterIndex}) : std::nullopt;
+    m_answers.push_back({Kind::Save, choice, label});
 }
 void HeadlessHost::QueueFolder(std::optional<std::u16string> path) {
     m_answers.push_back({Kind::Folder, path, PathLabel(path)});
@@ -310,21 +315,26 @@ Answer HeadlessHost::MessageBox(const MessageRequest& request) {
     return std::get<Answer>(answer.value);
 }
 
-std::optional<std::u16string> HeadlessHost::FileAnswer(Kind kind, const char* name,
-                                                       const FileRequest& request) {
+HeadlessHost::QueuedAnswer HeadlessHost::FileAnswer(Kind kind, const char* name,
+                                                    const FileRequest& request) {
     const std::string shown = std::string("dialog ") + name + " filter=" + Quoted(request.filter) +
                               " name=" + Quoted(request.name) + " folder=" + Quoted(request.folder);
     QueuedAnswer answer = Take(kind, shown);
     Log(shown + " -> " + answer.label);
-    return std::get<std::optional<std::u16string>>(answer.value);
+    return answer;
 }
 
 std::optional<std::u16string> HeadlessHost::OpenFile(const FileRequest& request) {
-    return FileAnswer(Kind::Open, "open", request);
+    return std::get<std::optional<std::u16string>>(FileAnswer(Kind::Open, "open", request).value);
 }
 
 std::optional<std::u16string> HeadlessHost::SaveFile(const FileRequest& request) {
-    return FileAnswer(Kind::Save, "save", request);
+    const auto choice = SaveFileOfType(request);
+    return choice ? std::optional<std::u16string>(choice->path) : std::nullopt;
+}
+
+std::optional<SaveChoice> HeadlessHost::SaveFileOfType(const FileRequest& request) {
+    return std::get<std::optional<SaveChoice>>(FileAnswer(Kind::Save, "save", request).value);
 }
 
 std::optional<std::u16string> HeadlessHost::ChooseFolder(std::u16string_view title) {

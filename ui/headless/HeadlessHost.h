@@ -29,15 +29,16 @@ public:
     using ModalAnswer = std::function<int(Dialog&)>;
     struct QueuedAnswer {
         Kind kind;
-        std::variant<Answer, std::optional<std::u16string>, std::optional<ColourRef>,
-                     std::optional<PrintChoice>, ModalAnswer, int>
+        std::variant<Answer, std::optional<std::u16string>, std::optional<SaveChoice>,
+                     std::optional<ColourRef>, std::optional<PrintChoice>, ModalAnswer, int>
             value;
         std::string label;  // how the transcript shows the answer
     };
 
     void QueueMessage(Answer answer);
     void QueueOpen(std::optional<std::u16string> path);
-    void QueueSave(std::optional<std::u16string> path);
+    // filterIndex: the pair of the dialog's filter the user picks (0: the first).
+    void QueueSave(std::optional<std::u16string> path, int filterIndex = 0);
     void QueueFolder(std::optional<std::u16string> path);
     void QueueColour(std::optional<ColourRef> colour);
     void QueuePrint(std::optional<PrintChoice> choice);
@@ -70,6 +71,7 @@ public:
     Answer MessageBox(const MessageRequest& request) override;
     std::optional<std::u16string> OpenFile(const FileRequest& request) override;
     std::optional<std::u16string> SaveFile(const FileRequest& request) override;
+    std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) override;
     std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
     std::optional<ColourRef> ChooseColour() override;
     std::optional<PrintChoice> PrintDialog() override;
@@ -83,8 +85,7 @@ public:
 private:
     static bool IsMessageOnly(const Dialog& dialog);
     QueuedAnswer Take(Kind kind, const std::string& what);
-    std::optional<std::u16string> FileAnswer(Kind kind, const char* name,
-                                             const FileRequest& request);
+    QueuedAnswer FileAnswer(Kind kind, const char* name, const FileRequest& request);
 
     std::deque<QueuedAnswer> m_answers;
     std::vector<std::string> m_transcript;

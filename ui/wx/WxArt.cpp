@@ -39,6 +39,7 @@ const std::map<int, wxArtID>& ArtIds() {
         {167, wxART_NEW},
         {168, wxART_EDIT},
         {170, wxART_COPY},
+        {171, "contact-new"},
     };
     return ids;
 }

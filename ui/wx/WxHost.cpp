@@ -134,6 +134,10 @@ std::optional<std::u16string> WxHost::SaveFile(const FileRequest& request) {
     return m_services.SaveFile(request);
 }
 
+std::optional<SaveChoice> WxHost::SaveFileOfType(const FileRequest& request) {
+    return m_services.SaveFileOfType(request);
+}
+
 std::optional<std::u16string> WxHost::ChooseFolder(std::u16string_view title) {
     return m_services.ChooseFolder(title);
 }

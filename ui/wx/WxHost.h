@@ -41,6 +41,7 @@ public:
     Answer MessageBox(const MessageRequest& request) override;
     std::optional<std::u16string> OpenFile(const FileRequest& request) override;
     std::optional<std::u16string> SaveFile(const FileRequest& request) override;
+    std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) override;
     std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
     std::optional<ColourRef> ChooseColour() override;
     std::optional<PrintChoice> PrintDialog() override;

@@ -86,19 +86,25 @@ Answer WxModalServices::MessageBox(const MessageRequest& request) {
     return AnswerOf(box.ShowModal(), request.buttons);
 }
 
-std::optional<std::u16string> WxModalServices::AskForFile(const FileRequest& request, long style) {
+std::optional<SaveChoice> WxModalServices::AskForFile(const FileRequest& request, long style) {
     wxFileDialog dialog(ActiveTopLevel(), wxFileSelectorPromptStr, ToWx(request.folder),
                         ToWx(request.name), Wildcard(request.filter), style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
-    return FromWx(dialog.GetPath());
+    return SaveChoice{FromWx(dialog.GetPath()), dialog.GetFilterIndex()};
 }
 
 std::optional<std::u16string> WxModalServices::OpenFile(const FileRequest& request) {
-    return AskForFile(request, wxFD_OPEN);
+    const auto chosen = AskForFile(request, wxFD_OPEN);
+    return chosen ? std::optional<std::u16string>(chosen->path) : std::nullopt;
 }
 
 std::optional<std::u16string> WxModalServices::SaveFile(const FileRequest& request) {
+    const auto chosen = SaveFileOfType(request);
+    return chosen ? std::optional<std::u16string>(chosen->path) : std::nullopt;
+}
+
+std::optional<SaveChoice> WxModalServices::SaveFileOfType(const FileRequest& request) {
     // The program asks itself before it replaces a file.
     return AskForFile(request, wxFD_SAVE);
 }

@@ -22,12 +22,13 @@ public:
     Answer MessageBox(const MessageRequest& request);
     std::optional<std::u16string> OpenFile(const FileRequest& request);
     std::optional<std::u16string> SaveFile(const FileRequest& request);
+    std::optional<SaveChoice> SaveFileOfType(const FileRequest& request);
     std::optional<std::u16string> ChooseFolder(std::u16string_view title);
     std::optional<ColourRef> ChooseColour();
     bool SetClipboardText(std::string_view bytes);
 
 private:
-    std::optional<std::u16string> AskForFile(const FileRequest& request, long style);
+    std::optional<SaveChoice> AskForFile(const FileRequest& request, long style);
 
     wxColourData m_colours;  // the custom colours stay for the life of the process
 };

@@ -1,0 +1,101 @@
+#include "list/VcardFile.h"
+
+#include "list/Import.h"
+#include "platform/Platform.h"
+#include "services/Messages.h"
+#include "services/PowerClass.h"
+#include "store/ReplacedCharacters.h"
+
+namespace corvana {
+namespace {
+
+constexpr int32_t kSaveFilterV4Text = 1011;
+constexpr int32_t kSaveFilterV3Text = 1012;
+constexpr int32_t kOpenFilterText = 1014;
+constexpr int32_t kImportedCountText = 1015;
+constexpr int32_t kExtrasInNotesText = 1016;
+constexpr int32_t kNoVcardText = 1017;
+constexpr int32_t kCardWithoutEndText = 1018;
+constexpr int32_t kImportFailedText = 610;
+
+std::u16string WithNumber(std::u16string text, int number) {
+    const size_t placeholder = text.find(u"%d");
+    if (placeholder != std::u16string::npos)
+        text.replace(placeholder, 2, PowerClass::IntToText(number));
+    return text;
+}
+
+void ReportImport(const CTranslation& translation, const VcardImport& imported) {
+    std::u16string text = WithNumber(translation.GetText(kImportedCountText),
+                                     static_cast<int>(imported.records.size()));
+    if (imported.cardsWithExtras > 0)
+        text +=
+            u"\n\n" + WithNumber(translation.GetText(kExtrasInNotesText), imported.cardsWithExtras);
+    if (imported.cardWithoutEnd)
+        text += u"\n\n" + translation.GetText(kCardWithoutEndText);
+    ShowMessageText(translation, text, ui::Buttons::Ok,
+                    imported.cardWithoutEnd ? ui::Icon::Exclamation : ui::Icon::None);
+}
+
+}  // namespace
+
+std::u16string VcardSaveFilter(const CTranslation& translation) {
+    return translation.GetText(kSaveFilterV4Text) + u"|*.vcf|" +
+           translation.GetText(kSaveFilterV3Text) + u"|*.vcf";
+}
+
+VcardVersion VcardVersionOfFilter(int filterIndex) {
+    return filterIndex == 1 ? VcardVersion::V3 : VcardVersion::V4;
+}
+
+std::string VcardFileBytes(const ui::ListView& rows, VcardVersion version) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(rows.ItemCount()) * 256);
+    AddressTexts fields;
+    for (int row = 0; row < rows.ItemCount(); ++row) {
+        for (int column = 0; column < kTextFieldCount; ++column)
+            fields[column] = rows.ItemText(row, column);
+        AppendVcard(bytes, fields, version);
+    }
+    return bytes;
+}
+
+std::u16string VcardOpenFilter(const CTranslation& translation) {
+    return translation.GetText(kOpenFilterText) + u"|*.vcf;*.vcard;*.VCF";
+}
+
+VcardLabels TranslatedVcardLabels(const CTranslation& translation) {
+    VcardLabels labels;
+    std::u16string* const inOrder[] = {&labels.phone,   &labels.email,      &labels.address,
+                                       &labels.website, &labels.department, &labels.jobTitle,
+                                       &labels.role,    &labels.birthday,   &labels.nickname,
+                                       &labels.name,    &labels.note};
+    int32_t id = 1019;
+    for (std::u16string* label : inOrder)
+        *label = translation.GetText(id++);
+    return labels;
+}
+
+bool ImportVcardFile(const std::u16string& path, std::u16string_view databasePath,
+                     const CTranslation& translation) {
+    const auto bytes = CurrentPlatform().ReadFile(path);
+    if (!bytes) {
+        ShowMessage(translation, kImportFailedText);
+        return false;
+    }
+    const VcardImport imported = ReadVcards(*bytes, TranslatedVcardLabels(translation));
+    if (!imported.foundCard) {
+        ShowMessage(translation, kNoVcardText, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    std::u16string replaced;
+    if (!AppendEntries(databasePath, imported.records, &replaced)) {
+        ShowMessage(translation, kImportFailedText);
+        return false;
+    }
+    ReportImport(translation, imported);
+    ReportReplacedCharacters(translation, replaced);
+    return true;
+}
+
+}  // namespace corvana
