@@ -146,6 +146,7 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
             break;
         case menu::kExportFilteredSpreadsheetCsv:
             OnExport(ExportKind::FilteredSpreadsheetCsv);
+            break;
         case menu::kExportAllVcard:
             OnExport(ExportKind::AllVcard);
             break;
@@ -235,8 +236,6 @@ void CCorvanaPeoplefileDlg::OnAbout() {
 
 void CCorvanaPeoplefileDlg::OnExport(ExportKind kind) {
     const bool all = ExportsAllEntries(kind);
-    const bool all =
-        kind == ExportKind::AllText || kind == ExportKind::AllCsv || kind == ExportKind::AllVcard;
     if (kind != ExportKind::DatabaseCopy) {
         SelectPage(all ? kAllPage : kFilteredPage);
         SwitchPage();

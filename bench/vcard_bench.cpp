@@ -54,13 +54,7 @@ std::string Read(const fs::path& source) {
 }
 
 std::vector<AddressTexts> CsvRecords(const std::string& bytes) {
-    std::vector<std::u16string> lines = CsvEntryLines(bytes);
-    (void)NormaliseCsvLines(lines);
-    std::vector<AddressTexts> records;
-    records.reserve(lines.size());
-    for (const auto& line : lines)
-        records.push_back(CsvFields(line));
-    return records;
+    return PlanCsvBytes(bytes, u"Column %d").entries;
 }
 
 void Report(const char* name, double milliseconds, const fs::path& file) {

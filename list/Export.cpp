@@ -170,7 +170,7 @@ std::u16string CsvQuoted(std::u16string_view field, char16_t separator) {
 
 bool ExportsAllEntries(ExportKind kind) {
     return kind == ExportKind::AllText || kind == ExportKind::AllCsv ||
-           kind == ExportKind::AllSpreadsheetCsv;
+           kind == ExportKind::AllVcard || kind == ExportKind::AllSpreadsheetCsv;
 }
 
 std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
