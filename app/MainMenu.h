@@ -28,6 +28,7 @@ inline constexpr int kExportDatabase = 32796;
 inline constexpr int kImportCsv = 32798;
 inline constexpr int kImportDatabase = 32799;
 inline constexpr int kViewDisplay = 32800;
+inline constexpr int kNewEntry = 32830;
 
 // The bar with its English texts; the main window translates a copy.
 const ui::MenuTemplate& MenuBarTemplate();

@@ -5,6 +5,7 @@
 #include "list/ColumnWidths.h"
 #include "list/EntryLines.h"
 #include "services/Messages.h"
+#include "services/ProgramValues.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace corvana {
@@ -16,7 +17,7 @@ constexpr int32_t kAddEntryText = 80;
 constexpr int32_t kEditEntryText = 82;
 constexpr int32_t kRemoveEntryText = 84;
 constexpr int32_t kNothingToRemoveText = 86;
-constexpr int32_t kRemoveQuestionText = 88;
+constexpr int32_t kRemoveCountQuestionText = 1061;
 constexpr int32_t kNothingToEditText = 90;
 constexpr int32_t kCopyEntryText = 455;
 constexpr int32_t kPrintText = 460;
@@ -49,7 +50,38 @@ std::u16string ColumnNameOr(std::u16string_view name, std::u16string_view fallba
     return std::u16string(fallback);
 }
 
+// The column a sort column name shows in; -1 for none.
+int SortedColumn(std::u16string_view orderBy) {
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (kColumnNames[i] == orderBy)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
+
+namespace {
+
+std::u16string DescendingValueName(std::u16string_view sortingKey) {
+    return std::u16string(sortingKey) + u"Descending";
+}
+
+}  // namespace
+
+bool CViewTab::StoredDescending(std::u16string_view sortingKey) {
+    return ProgramValues().ReadRegistryText(CurrentUser, DescendingValueName(sortingKey)) == u"1";
+}
+
+void CViewTab::StoreDescending(std::u16string_view sortingKey, bool descending) {
+    ProgramValues().WriteRegistryText(DescendingValueName(sortingKey), descending ? u"1" : u"0");
+}
+
+std::u16string SortClause(std::u16string_view orderBy, bool descending) {
+    if (orderBy.empty() || !descending)
+        return std::u16string(orderBy);
+    return std::u16string(orderBy) + u" DESC";
+}
 
 CViewTab::CViewTab() : ui::Page(Template()) {
     On(kAddId, ui::Event::Clicked, [this](auto&) { OnAddEntry(); });
@@ -101,11 +133,13 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
 
     if (kept) {
         m_orderBy = kept->orderBy;
+        m_descending = kept->descending;
     } else {
         const std::u16string options = m_settings.ReadSetting(u"Options");
         const bool reloadSorting = options.size() > 1 && options[1] != u'0';
         m_orderBy = reloadSorting ? ColumnNameOr(m_settings.ReadSetting(sortingKey), kFallbackSort)
                                   : std::u16string(kFallbackSort);
+        m_descending = reloadSorting && StoredDescending(sortingKey);
     }
 
     const std::pair<int, int32_t> captions[] = {{kAddId, kAddEntryText},
@@ -132,7 +166,8 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     std::vector<std::vector<std::u16string>> rows;
     if (!IsPlainName(orderBy)) {
         // Treated like a column the table does not have: no rows, no message.
-    } else if (!store.Select(DatabasePath(), kAddressTable, where, orderBy)) {
+    } else if (!store.Select(DatabasePath(), kAddressTable, where,
+                             SortClause(orderBy, m_descending))) {
         ShowMessage(m_translation, kOpenFailedText);
     } else if (store.m_columnCount > 0) {
         rows.reserve(store.m_rowCount);
@@ -148,6 +183,7 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     }
     list.SetRows(std::move(rows));
     ApplyColumnWidths();
+    list.SetSortIndicator(SortedColumn(orderBy), m_descending);
     const std::u16string label =
         m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
@@ -191,9 +227,35 @@ void CViewTab::OnEditEntry() {
 }
 
 void CViewTab::OnColumnClick(int column) {
-    if (column >= 0 && column < kColumnCount)
-        m_orderBy = kColumnNames[column];
+    if (column >= 0 && column < kColumnCount) {
+        const std::u16string clicked(kColumnNames[column]);
+        // A second click on the sorted heading reverses the order; another heading sorts
+        // upwards.
+        m_descending = clicked == m_orderBy && !m_descending;
+        m_orderBy = clicked;
+    }
     FillList(ActiveFilter(), m_orderBy);
+}
+
+bool CViewTab::OnKey(ui::Key key) {
+    switch (key) {
+        case ui::Key::Delete:
+            OnRemoveEntry();
+            return true;
+        case ui::Key::F2:
+            OnEditEntry();
+            return true;
+        case ui::Key::CopyShortcut:
+            OnCopyEntry();
+            return true;
+    }
+    return false;
+}
+
+void CViewTab::OnOK() {
+    // Enter opens the selected entry; with nothing selected it does nothing.
+    if (Rows().selectionMark() >= 0)
+        OnEditEntry();
 }
 
 TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {
@@ -235,8 +297,9 @@ void CViewTab::OnRemoveEntry() {
         ShowMessage(m_translation, kOpenFailedText);
         return;
     }
-    if (ShowMessage(m_translation, kRemoveQuestionText, ui::Buttons::YesNo,
-                    ui::Icon::Exclamation) != ui::Answer::Yes) {
+    const int selected = list.SelectedCount();
+    if (AskDestructive(m_translation, TextWithNumber(m_translation, kRemoveCountQuestionText,
+                                                     selected)) != ui::Answer::Yes) {
         return;
     }
     std::vector<int32_t> ids;

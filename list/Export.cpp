@@ -1,5 +1,7 @@
 #include "list/Export.h"
 
+#include "list/FileDialogPlace.h"
+
 #include "platform/FileError.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -105,10 +107,13 @@ void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_vie
     if (kind != ExportKind::DatabaseCopy)
         bytes = ExportFileBytes(kind, source);
     ui::Host& host = ui::CurrentHost();
-    const auto path =
-        host.SaveFile({std::u16string(file.filter), u"", translation.GetText(file.defaultName)});
+    const int32_t title = ExportDialogTitle(kind);
+    const auto path = host.SaveFile({std::u16string(file.filter), FileDialogFolder(),
+                                     translation.GetText(file.defaultName),
+                                     title != 0 ? translation.GetText(title) : std::u16string()});
     if (!path || path->empty())
         return;
+    NoteFileDialogChoice(*path);
     if (CurrentPlatform().PathExists(*path) &&
         ShowMessage(translation, kOverwriteQuestionText, ui::Buttons::YesNo, ui::Icon::Question) !=
             ui::Answer::Yes) {

@@ -1,6 +1,7 @@
 #include "list/Import.h"
 
 #include "list/Export.h"
+#include "list/FileDialogPlace.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "services/TextFile.h"
@@ -15,12 +16,13 @@ constexpr int32_t kImportDoneText = 600;
 constexpr int32_t kImportFailedText = 610;
 constexpr int kSemicolonsPerLine = kColumnCount - 1;
 
-std::optional<std::u16string> AskForFile(std::u16string_view filter) {
+std::optional<std::u16string> AskForFile(std::u16string_view filter, std::u16string title) {
     PowerClass power;
-    const auto path =
-        ui::CurrentHost().OpenFile({std::u16string(filter), power.ProgramFolder(), u""});
+    const auto path = ui::CurrentHost().OpenFile(
+        {std::u16string(filter), FileDialogFolder(), u"", std::move(title)});
     if (!path || !power.FileExists(*path))
         return std::nullopt;
+    NoteFileDialogChoice(*path);
     return path;
 }
 
@@ -123,7 +125,8 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
     const bool csv = source == ImportSource::CsvFile;
     const auto path =
-        AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite");
+        AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite",
+                   translation.GetText(ImportDialogTitle(source)));
     if (!path)
         return false;
     std::optional<std::vector<AddressTexts>> records;

@@ -52,6 +52,13 @@ void WxControlPeer::Update(Control&, Aspect aspect) {
         case Aspect::Geometry:
             ApplyGeometry(PixelRect());
             break;
+        case Aspect::Focus:
+            // After the events in hand: a page shown in the same handler is not on screen yet.
+            CallAfter([this] {
+                if (window() && window()->IsShownOnScreen())
+                    window()->SetFocus();
+            });
+            break;
         default:
             break;
     }

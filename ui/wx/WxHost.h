@@ -41,11 +41,11 @@ public:
     std::optional<std::u16string> OpenFile(const FileRequest& request) override;
     std::optional<std::u16string> SaveFile(const FileRequest& request) override;
     std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
-    std::optional<ColourRef> ChooseColour() override;
+    std::optional<ColourRef> ChooseColour(ColourRef current) override;
     std::optional<PrintChoice> PrintDialog() override;
     std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) override;
     bool SetClipboardText(std::string_view bytes) override;
-    void ShellOpen(std::u16string_view target) override;
+    bool ShellOpen(std::u16string_view target) override;
 
     // The window of a created dialog (its client area); null when it has none.
     static wxWindow* WindowOf(const Dialog& dialog);
