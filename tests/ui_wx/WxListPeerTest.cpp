@@ -64,11 +64,11 @@ TEST_F(WxListPeerTest, TheSortedHeadingShowsItsDirectionAndANoteShowsItsFirstLin
         widget()->GetColumn(column, item);
         return item.GetText();
     };
-    EXPECT_EQ(heading(2), wxString::FromUTF8("Heading \u25B2"));
+    EXPECT_EQ(heading(2), wxString::FromUTF8("\u25B2 Heading"));
     EXPECT_EQ(heading(3), "Heading");
     list().SetSortIndicator(3, true);
     EXPECT_EQ(heading(2), "Heading");
-    EXPECT_EQ(heading(3), wxString::FromUTF8("Heading \u25BC"));
+    EXPECT_EQ(heading(3), wxString::FromUTF8("\u25BC Heading"));
 
     auto rows = Rows(1);
     rows[0][14] = u"first line\r\nsecond line";

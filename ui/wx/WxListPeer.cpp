@@ -75,11 +75,12 @@ void WxListPeer::ApplyAllOwn() {
 }
 
 std::u16string WxListPeer::ShownHeading(int index) const {
-    // The toolkit's list draws no sort arrow of its own here: the heading carries it.
-    std::u16string heading = m_list.column(index).heading;
-    if (index == m_list.sortColumn())
-        heading += m_list.sortDescending() ? u" \u25BC" : u" \u25B2";
-    return heading;
+    // The toolkit's list draws no sort arrow of its own here: the heading carries it, in front,
+    // where a narrow column still shows it.
+    const std::u16string& heading = m_list.column(index).heading;
+    if (index != m_list.sortColumn())
+        return heading;
+    return (m_list.sortDescending() ? u"\u25BC " : u"\u25B2 ") + heading;
 }
 
 void WxListPeer::ApplyColumns() {
