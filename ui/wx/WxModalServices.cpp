@@ -8,7 +8,10 @@
 #include <wx/msgdlg.h>
 // After the toolkit's message box, whose base class it needs.
 #include <wx/generic/msgdlgg.h>
+#include <wx/textwrapper.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 #include "platform/LocaleLanguage.h"
 #include "platform/Text.h"
@@ -71,6 +74,23 @@ wxString Wildcard(std::u16string_view filter) {
     return wildcard;
 }
 
+constexpr int kMinimumLineWidth = 360;
+
+// Breaks a text into lines no wider than a width, at word boundaries; line breaks it has stay.
+class LineBreaker : public wxTextWrapper {
+public:
+    wxString Wrapped(wxWindow* window, const wxString& text, int width) {
+        Wrap(window, text, width);
+        return m_text;
+    }
+
+private:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+    wxString m_text;
+};
+
 // A button label of the toolkit's catalogue, its mnemonic mark ("_") made the framework's ("&").
 wxString ToolkitLabel(const char* label) {
     wxString text = wxString::FromUTF8(CatalogueText("gtk30", label));
@@ -98,6 +118,9 @@ Answer WxModalServices::MessageBox(const MessageRequest& request) {
     // Its buttons say what the toolkit's own would, in the messages language.
     wxGenericMessageDialog box(ActiveTopLevel(), ToWx(request.text), ToWx(request.caption),
                                MessageStyle(request));
+    // It keeps a paragraph on one line: long texts are broken into lines of a readable width.
+    const int lineWidth = std::max(kMinimumLineWidth, wxGetDisplaySize().GetWidth() / 3);
+    box.SetMessage(LineBreaker().Wrapped(&box, ToWx(request.text), lineWidth));
     box.SetYesNoCancelLabels(ToolkitLabel("_Yes"), ToolkitLabel("_No"), ToolkitLabel("_Cancel"));
     box.SetOKCancelLabels(ToolkitLabel("_OK"), ToolkitLabel("_Cancel"));
     return AnswerOf(box.ShowModal(), request.buttons);
