@@ -2,6 +2,10 @@
 // The main window's menu bar: its commands and its template (MainMenu.cpp). The list page's
 // context menu and its commands are the list page's own (list/CViewTab.h).
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "ui/Template.h"
 
 namespace corvana::menu {
@@ -29,6 +33,21 @@ inline constexpr int kImportCsv = 32798;
 inline constexpr int kImportDatabase = 32799;
 inline constexpr int kViewDisplay = 32800;
 inline constexpr int kNewEntry = 32830;
+
+// The keys of the commands that have one; the menu entries show them.
+struct MenuAccelerator {
+    int command;
+    std::u16string_view key;
+};
+inline constexpr std::array<MenuAccelerator, 5> kMenuAccelerators = {{
+    {kNewEntry, u"Ctrl+N"},
+    {kViewSearch, u"Ctrl+F"},
+    {kPrintAll, u"Ctrl+P"},
+    {kExit, u"Ctrl+Q"},
+    {kShowHelp, u"F1"},
+}};
+// Gives every entry of items (and of their submenus) the key of its command.
+void SetAccelerators(std::vector<ui::MenuItem>& items);
 
 // The bar with its English texts; the main window translates a copy.
 const ui::MenuTemplate& MenuBarTemplate();

@@ -66,6 +66,7 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
     SetBitmaps(file[2].children, kExportFilteredBitmaps);
     TranslateEntries(bar.items[1].children, kViewTexts, m_translation);
     TranslateEntries(bar.items[2].children, kHelpTexts, m_translation);
+    menu::SetAccelerators(bar.items);
     SetMenu(std::move(bar));
 }
 
