@@ -1,6 +1,8 @@
 #include "app/CCorvanaPeoplefileDlg.h"
+#include "app/WindowPlace.h"
 
 #include "platform/FileSetAside.h"
+#include "platform/LocaleLanguage.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
 #include "services/RgbColour.h"
@@ -53,6 +55,10 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     // reads it.
     m_settings.LocateConfigFile();
     m_translation.LoadTranslation();
+    // The toolkit's own dialogs speak the chosen language where the system has its locale. The
+    // first text of a language's section is its number.
+    (void)UseMessagesLanguage(
+        static_cast<unsigned>(PowerClass::DigitsToInt(m_translation.GetText(0))));
     if (!m_started) {
         ReportSettingsRepair();
         RemoveAbandonedWrites();
@@ -65,6 +71,7 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
             return true;
         }
     }
+    PlaceWindow();
     BuildTabs();
     BuildPages();
     SetUpLists();
@@ -72,6 +79,9 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
     SetUpEditPage();
     SetUpDisplayPage();
     SetUpOptionsPage();
+    // Rebuilt pages take the window's present size.
+    if (m_clientSize)
+        LayoutPages(m_clientSize->width, m_clientSize->height);
     Tabs().SetCurrent(kAllPage);
     m_allList.Show(true);
     m_allList.m_shown = true;
@@ -282,21 +292,66 @@ void CCorvanaPeoplefileDlg::OnPollTimer() {
     }
 }
 
+ui::Size CCorvanaPeoplefileDlg::MinimumClientSize() const {
+    // At the window's first size every page fits in its tab.
+    const ui::Rect first =
+        ui::CurrentHost().DialogToPixels(*this, {0, 0, Template().width, Template().height});
+    return {first.width, first.height};
+}
+
+void CCorvanaPeoplefileDlg::PlaceWindow() {
+    const ui::Size minimum = MinimumClientSize();
+    SetMinimumSize(minimum);
+    if (m_started)
+        return;
+    if (const auto place = StoredWindowPlace(minimum))
+        Move(*place);
+}
+
 void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
     if (!created())
         return;
-    Tabs().Move({7, 7, cx - 16, cy - 14});
+    // The tab control and the list pages grow with the window; their margins and the buttons
+    // keep the sizes of the window's layout, in dialog units, so that nothing but the list and
+    // the tab control changes size, and nothing moves but what sits at the right or bottom.
+    const auto across = [this](int units) {
+        return ui::CurrentHost().DialogToPixels(*this, {0, 0, units, 0}).width;
+    };
+    const auto down = [this](int units) {
+        return ui::CurrentHost().DialogToPixels(*this, {0, 0, 0, units}).height;
+    };
+    // The window's layout: the tabs at 7, 7 with 9 and 7 to spare at the right and bottom; a
+    // list page at 10, 23 with 13 and 10. In a list page: the list at 7, 7 with 75 and 7 to
+    // spare, the 70 x 15 buttons 72 from the right at 7, 27 and 47 from the top and 42 and 22
+    // from the bottom, the count 68 from the right at 78 (58 x 64).
+    Tabs().Move({across(7), down(7), cx - across(7 + 9), cy - down(7 + 7)});
+    const int pageWidth = cx - across(10 + 13);
+    const int pageHeight = cy - down(23 + 10);
+    const int buttonX = pageWidth - across(72);
+    const int buttonWidth = across(70);
+    const int buttonHeight = down(15);
+    // Each page fills the tab's page area, so that no strip of another colour lies around it.
+    for (ui::Dialog* page :
+         {static_cast<ui::Dialog*>(&m_searchPage), static_cast<ui::Dialog*>(&m_editPage),
+          static_cast<ui::Dialog*>(&m_displayPage), static_cast<ui::Dialog*>(&m_optionsPage)}) {
+        if (page->created())
+            page->Move({across(10), down(23), pageWidth, pageHeight});
+    }
     for (CViewTab* list : {&m_allList, &m_filteredList}) {
         if (!list->created())
             continue;
-        list->Move({13, 38, cx - 30, cy - 54});
-        list->Item(CViewTab::kAddId).Move({cx - 142, 10, 105, 24});
-        list->Item(CViewTab::kEditId).Move({cx - 142, 43, 105, 24});
-        list->Item(CViewTab::kRemoveId).Move({cx - 142, 76, 105, 24});
-        list->Item(CViewTab::kCountId).Move({cx - 137, 127, 105, 115});
-        list->Item(CViewTab::kCopyId).Move({cx - 142, cy - 118, 105, 24});
-        list->Item(CViewTab::kPrintId).Move({cx - 142, cy - 85, 105, 24});
-        list->Item(CViewTab::kListId).Move({9, 10, cx - 156, cy - 71});
+        list->Move({across(10), down(23), pageWidth, pageHeight});
+        const std::pair<int, int> buttons[] = {{CViewTab::kAddId, down(7)},
+                                               {CViewTab::kEditId, down(27)},
+                                               {CViewTab::kRemoveId, down(47)},
+                                               {CViewTab::kCopyId, pageHeight - down(42)},
+                                               {CViewTab::kPrintId, pageHeight - down(22)}};
+        for (const auto& [id, y] : buttons)
+            list->Item(id).Move({buttonX, y, buttonWidth, buttonHeight});
+        list->Item(CViewTab::kCountId)
+            .Move({pageWidth - across(68), down(78), across(58), down(64)});
+        list->Item(CViewTab::kListId)
+            .Move({across(7), down(7), pageWidth - across(7 + 75), pageHeight - down(7 + 7)});
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/COptions.h"
@@ -72,12 +73,17 @@ protected:
     bool OnInitDialog() override;
     void OnCommand(int commandId) override;
     void OnTimer(int id) override;
-    void OnSize(int width, int height) override { LayoutPages(width, height); }
+    void OnSize(int width, int height) override {
+        m_clientSize = ui::Size{width, height};
+        LayoutPages(width, height);
+    }
     void OnHelp() override;
-    // Enter, Escape and the close box end the program, always through ShutDown. A ShutDown that
-    // a file error ends leaves the window open and working: the user can close again.
-    void OnOK() override { Exit(ui::kIdCancel); }
-    void OnCancel() override { Exit(ui::kIdCancel); }
+    // Enter and Escape never end the program: they reach the window itself when the focus rests
+    // on the tab strip, or when a menu or tooltip took the Escape that closed it. The close box
+    // ends it, always through ShutDown; a ShutDown that a file error ends leaves the window open
+    // and working: the user can close again.
+    void OnOK() override {}
+    void OnCancel() override {}
     void OnClose() override { Exit(ui::kIdCancel); }
 
 private:
@@ -94,6 +100,10 @@ private:
     void PlaceDatabaseOnFirstStart();
     // The protected start (ProtectedStart.h) with this window's settings, texts and pages.
     ProtectedStart ProtectionAtStart();
+    // The smallest client area, at which every page is whole, and the window's place of the
+    // last run (the first start only).
+    ui::Size MinimumClientSize() const;
+    void PlaceWindow();
     void BuildTabs();
     void BuildPages();
     void SetUpLists();
@@ -102,6 +112,7 @@ private:
     void SetUpDisplayPage();
     void SetUpOptionsPage();
     void ApplyListColours(CViewTab& list);
+    void ApplyPageColours();
 
     // Page switching.
     void LeaveListPage(CViewTab& list);
@@ -127,12 +138,16 @@ private:
     void OnImport(ImportSource source);
     void OnShowHelp();
     void OnWebsite();
+    // Opens target with the desktop's opener; when that fails, says so with failedText (its
+    // "%s" stands for target).
+    void OpenOrTell(const std::u16string& target, int32_t failedText);
     void OnAbout();
     void ForwardToShownList(int commandId);
     void BackupReminder();
 
     std::unique_ptr<InstanceLock> m_instanceLock;
-    bool m_started = false;  // the first InitMainWindow has run to its end
+    bool m_started = false;                // the first InitMainWindow has run to its end
+    std::optional<ui::Size> m_clientSize;  // as the window last reported it
     bool m_ended = false;
     // Set by ShutDown once the book is dealt with (encrypted again, or not protected): a close
     // that fails after that only loses this run's arrangement, and still ends the program.

@@ -34,11 +34,22 @@ const ui::MenuTemplate& MenuBarTemplate() {
                             MenuCommand(u"  &Search", kViewSearch),
                             MenuCommand(u"  Add/&Edit data", kViewEdit),
                             MenuCommand(u"  &Display Settings", kViewDisplay),
-                            MenuCommand(u"  &Options", kViewOptions)}),
+                            MenuCommand(u"  &Options", kViewOptions), MenuSeparator(),
+                            MenuCommand(u"  &New Entry", kNewEntry)}),
          Submenu(u"&Help", {MenuCommand(u"  Show &help file", kShowHelp), MenuSeparator(),
                             MenuCommand(u"  Go to Tessalynx &website", kWebsite),
                             MenuCommand(u"  &About", kAbout)})}};
     return bar;
+}
+
+void SetAccelerators(std::vector<ui::MenuItem>& items) {
+    for (ui::MenuItem& item : items) {
+        for (const MenuAccelerator& accelerator : kMenuAccelerators) {
+            if (item.command != 0 && item.command == accelerator.command)
+                item.accelerator = accelerator.key;
+        }
+        SetAccelerators(item.children);
+    }
 }
 
 }  // namespace corvana::menu

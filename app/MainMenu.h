@@ -2,6 +2,10 @@
 // The main window's menu bar: its commands and its template (MainMenu.cpp). The list page's
 // context menu and its commands are the list page's own (list/CViewTab.h).
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "ui/Template.h"
 
 namespace corvana::menu {
@@ -33,6 +37,22 @@ inline constexpr int kExportAllVcard = 32811;
 inline constexpr int kExportFilteredVcard = 32812;
 inline constexpr int kExportAllSpreadsheetCsv = 32820;
 inline constexpr int kExportFilteredSpreadsheetCsv = 32821;
+inline constexpr int kNewEntry = 32830;
+
+// The keys of the commands that have one; the menu entries show them.
+struct MenuAccelerator {
+    int command;
+    std::u16string_view key;
+};
+inline constexpr std::array<MenuAccelerator, 5> kMenuAccelerators = {{
+    {kNewEntry, u"Ctrl+N"},
+    {kViewSearch, u"Ctrl+F"},
+    {kPrintAll, u"Ctrl+P"},
+    {kExit, u"Ctrl+Q"},
+    {kShowHelp, u"F1"},
+}};
+// Gives every entry of items (and of their submenus) the key of its command.
+void SetAccelerators(std::vector<ui::MenuItem>& items);
 
 // The bar with its English texts; the main window translates a copy.
 const ui::MenuTemplate& MenuBarTemplate();

@@ -14,6 +14,9 @@
 namespace corvana {
 namespace {
 
+constexpr int32_t kHelpNotOpenedText = 1062;
+constexpr int32_t kWebsiteNotOpenedText = 1063;
+
 struct MenuText {
     int32_t text;
     int bitmap;
@@ -23,8 +26,8 @@ struct MenuText {
 constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
 constexpr std::array<MenuText, 7> kFileTexts = {
     {{550, 164}, {400, 159}, {405, 159}, {410, 160}, {415, 158}, {210, 153}, {212, 149}}};
-constexpr std::array<MenuText, 6> kViewTexts = {
-    {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}}};
+constexpr std::array<MenuText, 7> kViewTexts = {
+    {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}, {1060, 167}}};
 constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
 constexpr std::array<int, 3> kImportBitmaps = {163, 161, 171};
 constexpr std::array<int, 4> kExportAllBitmaps = {162, 163, 161, 171};
@@ -94,6 +97,7 @@ void CCorvanaPeoplefileDlg::TranslateMenuBar() {
         TranslateVcardEntry(file[submenu].children, m_translation);
     TranslateEntries(bar.items[1].children, kViewTexts, m_translation);
     TranslateEntries(bar.items[2].children, kHelpTexts, m_translation);
+    menu::SetAccelerators(bar.items);
     SetMenu(std::move(bar));
 }
 
@@ -117,6 +121,11 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
         case menu::kViewOptions:
             SelectPage(kOptionsPage);
             SwitchPage();
+            break;
+        case menu::kNewEntry:
+            SelectPage(kEditPage);
+            SwitchPage();
+            m_editPage.OnAddNew();
             break;
         case menu::kPrintAll:
         case menu::kPrintFiltered: {
@@ -222,11 +231,21 @@ void CCorvanaPeoplefileDlg::OnLanguageSelection() {
 }
 
 void CCorvanaPeoplefileDlg::OnShowHelp() {
-    ui::CurrentHost().ShellOpen(m_settings.ProgramFolder() + u"/help/index.html");
+    OpenOrTell(m_settings.ProgramFolder() + u"/help/index.html", kHelpNotOpenedText);
 }
 
 void CCorvanaPeoplefileDlg::OnWebsite() {
-    ui::CurrentHost().ShellOpen(m_settings.ReadSetting(u"Homepage"));
+    OpenOrTell(m_settings.ReadSetting(u"Homepage"), kWebsiteNotOpenedText);
+}
+
+void CCorvanaPeoplefileDlg::OpenOrTell(const std::u16string& target, int32_t failedText) {
+    if (ui::CurrentHost().ShellOpen(target))
+        return;
+    std::u16string text = m_translation.GetText(failedText);
+    const size_t placeholder = text.find(u"%s");
+    if (placeholder != std::u16string::npos)
+        text.replace(placeholder, 2, target);
+    ShowMessageText(m_translation, std::move(text), ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void CCorvanaPeoplefileDlg::OnAbout() {

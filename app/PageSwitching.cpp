@@ -27,6 +27,19 @@ CViewTab* CCorvanaPeoplefileDlg::ShownList() {
     return nullptr;
 }
 
+void CCorvanaPeoplefileDlg::ApplyPageColours() {
+    // Every page shows its texts in the colours of the display settings, so that the desktop's
+    // theme (a dark one with light texts) never puts its text colour on the page's background.
+    const ui::ColourRef back = m_displayPage.m_backColor.ToColourRef();
+    const ui::ColourRef text = m_displayPage.m_textColor.ToColourRef();
+    SetBackColour(back);  // around the tab strip
+    for (int index = 0; index < kPageCount; ++index) {
+        ui::Dialog& page = PageAt(index);
+        if (page.created())
+            page.SetPageColours(back, text);
+    }
+}
+
 void CCorvanaPeoplefileDlg::SwitchPage() {
     KillTimer(kPollTimer);
     if (m_allList.m_shown) {
@@ -53,6 +66,7 @@ void CCorvanaPeoplefileDlg::SwitchPage() {
             SetTimer(kPollTimer, kPollInterval);
             m_searchPage.m_shown = true;
             m_searchPage.Show(true);
+            m_searchPage.FocusFirstField();
             break;
         case kEditPage:
             m_editPage.m_shown = true;
@@ -60,6 +74,7 @@ void CCorvanaPeoplefileDlg::SwitchPage() {
             // import): the form follows its entry instead of keeping a stale copy of it.
             m_editPage.RefreshEntry();
             m_editPage.Show(true);
+            m_editPage.FocusFirstField();
             break;
         case kDisplayPage:
             SetTimer(kPollTimer, kPollInterval);
@@ -72,6 +87,7 @@ void CCorvanaPeoplefileDlg::SwitchPage() {
         default:
             break;
     }
+    ApplyPageColours();
 }
 
 void CCorvanaPeoplefileDlg::LeaveListPage(CViewTab& list) {

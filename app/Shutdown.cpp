@@ -3,6 +3,7 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/ProtectedClose.h"
+#include "app/WindowPlace.h"
 #include "list/ColumnWidths.h"
 #include "services/OptionsFlags.h"
 
@@ -23,6 +24,8 @@ void CCorvanaPeoplefileDlg::StoreSettingsAtClose() {
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kReloadSortingFlag)) {
         m_settings.WriteSetting(u"Sorting1", m_allList.m_orderBy);
         m_settings.WriteSetting(u"Sorting2", m_filteredList.m_orderBy);
+        CViewTab::StoreDescending(u"Sorting1", m_allList.m_descending);
+        CViewTab::StoreDescending(u"Sorting2", m_filteredList.m_descending);
     }
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kReloadSearchFlag)) {
         m_settings.WriteSetting(u"SearchTerm", m_searchPage.m_searchFilter);
@@ -34,6 +37,8 @@ void CCorvanaPeoplefileDlg::StoreSettingsAtClose() {
         m_settings.WriteSetting(u"ColumnWidth", kColumnWidthsNotKept);
         m_settings.WriteSetting(u"ColumnWidth2", kColumnWidthsNotKept);
     }
+    if (pixelRect())
+        StoreWindowPlace(*pixelRect());
     m_settings.WriteSetting(u"Background Color", m_displayPage.m_backColor.ToText());
     m_settings.WriteSetting(u"Text Color", m_displayPage.m_textColor.ToText());
     m_settings.m_registryKey = u"Software\\Tessalynx\\Tessalynx Meridane";

@@ -6,6 +6,7 @@
 #include "list/EntryLines.h"
 #include "services/Collation.h"
 #include "services/Messages.h"
+#include "services/ProgramValues.h"
 #include "store/SQLite3PowerClass.h"
 
 namespace corvana {
@@ -17,7 +18,7 @@ constexpr int32_t kAddEntryText = 80;
 constexpr int32_t kEditEntryText = 82;
 constexpr int32_t kRemoveEntryText = 84;
 constexpr int32_t kNothingToRemoveText = 86;
-constexpr int32_t kRemoveQuestionText = 88;
+constexpr int32_t kRemoveCountQuestionText = 1061;
 constexpr int32_t kNothingToEditText = 90;
 constexpr int32_t kCopyEntryText = 455;
 constexpr int32_t kPrintText = 460;
@@ -52,6 +53,22 @@ int ColumnIndex(std::u16string_view name) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string DescendingValueName(std::u16string_view sortingKey) {
+    return std::u16string(sortingKey) + u"Descending";
+}
+
+}  // namespace
+
+bool CViewTab::StoredDescending(std::u16string_view sortingKey) {
+    return ProgramValues().ReadRegistryText(CurrentUser, DescendingValueName(sortingKey)) == u"1";
+}
+
+void CViewTab::StoreDescending(std::u16string_view sortingKey, bool descending) {
+    ProgramValues().WriteRegistryText(DescendingValueName(sortingKey), descending ? u"1" : u"0");
+}
 
 CViewTab::CViewTab() : ui::Page(Template()) {
     On(kAddId, ui::Event::Clicked, [this](auto&) { OnAddEntry(); });
@@ -103,11 +120,13 @@ void CViewTab::SetUp(std::u16string_view widthKey, std::u16string_view sortingKe
 
     if (kept) {
         m_orderBy = kept->orderBy;
+        m_descending = kept->descending;
     } else {
         const std::u16string options = m_settings.ReadSetting(u"Options");
         const bool reloadSorting = options.size() > 1 && options[1] != u'0';
         m_orderBy = reloadSorting ? ColumnNameOr(m_settings.ReadSetting(sortingKey), kFallbackSort)
                                   : std::u16string(kFallbackSort);
+        m_descending = reloadSorting && StoredDescending(sortingKey);
     }
 
     const std::pair<int, int32_t> captions[] = {{kAddId, kAddEntryText},
@@ -142,17 +161,24 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     }
     list.SetRows(std::move(rows));
     ApplyColumnWidths();
+    list.SetSortIndicator(sortColumn, m_descending);
     const std::u16string label =
         m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
     Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
 }
 
 std::vector<uint32_t> CViewTab::SortedOrder(const ui::TextRows& rows, int column) const {
-    if (column == column::ID)
-        return NumericOrder(rows, column);
-    // Equal texts are listed by their numbers.
-    const Collation collation(m_translation.GetText(0));
-    return collation.SortedOrder(rows, column, NumericOrder(rows, column::ID));
+    std::vector<uint32_t> order;
+    if (column == column::ID) {
+        order = NumericOrder(rows, column);
+    } else {
+        // Equal texts are listed by their numbers.
+        const Collation collation(m_translation.GetText(0));
+        order = collation.SortedOrder(rows, column, NumericOrder(rows, column::ID));
+    }
+    if (m_descending)
+        std::reverse(order.begin(), order.end());
+    return order;
 }
 
 void CViewTab::ApplyColumnWidths() {
@@ -195,9 +221,34 @@ void CViewTab::OnEditEntry() {
 void CViewTab::OnColumnClick(int column) {
     if (column < 0 || column >= kColumnCount)
         return;
-    m_orderBy = kColumnNames[column];
+    const std::u16string clicked(kColumnNames[column]);
+    // A second click on the sorted heading reverses the order; another heading sorts upwards.
+    m_descending = clicked == m_orderBy && !m_descending;
+    m_orderBy = clicked;
     // The rows shown are sorted again where they are; the database is not read again.
     Rows().ReorderRows(SortedOrder(Rows().Rows(), column));
+    Rows().SetSortIndicator(column, m_descending);
+}
+
+bool CViewTab::OnKey(ui::Key key) {
+    switch (key) {
+        case ui::Key::Delete:
+            OnRemoveEntry();
+            return true;
+        case ui::Key::F2:
+            OnEditEntry();
+            return true;
+        case ui::Key::CopyShortcut:
+            OnCopyEntry();
+            return true;
+    }
+    return false;
+}
+
+void CViewTab::OnOK() {
+    // Enter opens the selected entry; with nothing selected it does nothing.
+    if (Rows().selectionMark() >= 0)
+        OnEditEntry();
 }
 
 TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {
@@ -239,8 +290,9 @@ void CViewTab::OnRemoveEntry() {
         ShowMessage(m_translation, kOpenFailedText);
         return;
     }
-    if (ShowMessage(m_translation, kRemoveQuestionText, ui::Buttons::YesNo,
-                    ui::Icon::Exclamation) != ui::Answer::Yes) {
+    const int selected = list.SelectedCount();
+    if (AskDestructive(m_translation, TextWithNumber(m_translation, kRemoveCountQuestionText,
+                                                     selected)) != ui::Answer::Yes) {
         return;
     }
     std::vector<int32_t> ids;

@@ -45,6 +45,7 @@ public:
     struct Arrangement {
         std::vector<int32_t> columnWidths;
         std::u16string orderBy;
+        bool descending = false;
     };
 
     // Columns, widths (from widthKey, "ColumnWidth" or "ColumnWidth2"), sort order (from
@@ -53,7 +54,12 @@ public:
     // instead of the stored ones (a rebuild of the window keeps what the user arranged).
     void SetUp(std::u16string_view widthKey, std::u16string_view sortingKey,
                const Arrangement* kept = nullptr);
-    Arrangement CurrentArrangement() const { return {m_columnWidths, m_orderBy}; }
+    Arrangement CurrentArrangement() const { return {m_columnWidths, m_orderBy, m_descending}; }
+    // The sort direction of the page whose sort column is stored under sortingKey is kept
+    // beside it, as a registry-style value named after that key (older versions read the
+    // column alone and sort upwards).
+    static bool StoredDescending(std::u16string_view sortingKey);
+    static void StoreDescending(std::u16string_view sortingKey, bool descending);
     // Reloads the list from the database. Column widths the user dragged since the last fill
     // are kept.
     void FillList(std::u16string_view where, std::u16string_view orderBy);
@@ -83,11 +89,15 @@ public:
     std::u16string m_dataFolder;
     CTranslation m_translation;
     std::u16string m_orderBy;
+    bool m_descending = false;  // m_orderBy sorts downwards
     std::vector<int32_t> m_columnWidths;
 
 protected:
     bool OnInitDialog() override;
     void OnContextMenu(int x, int y) override { OnListContextMenu(x, y); }
+    // Enter opens the selected entry; Delete, F2 and Ctrl+C remove, open and copy it.
+    void OnOK() override;
+    bool OnKey(ui::Key key) override;
 
 private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }

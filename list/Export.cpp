@@ -1,6 +1,8 @@
 #include "list/Export.h"
 
 #include "list/VcardFile.h"
+#include "list/FileDialogPlace.h"
+
 #include "platform/FileError.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -138,8 +140,12 @@ bool MayWrite(const std::u16string& path, const CTranslation& translation) {
 // The save dialog offers both versions; the chosen filter decides which one is written.
 void ExportVcardFile(const CViewTab& source, const CTranslation& translation) {
     const auto choice = ui::CurrentHost().SaveFileOfType(
-        {VcardSaveFilter(translation), u"", translation.GetText(kVcardDefaultNameText)});
-    if (!choice || choice->path.empty() || !MayWrite(choice->path, translation))
+        {VcardSaveFilter(translation), FileDialogFolder(),
+         translation.GetText(kVcardDefaultNameText), translation.GetText(ExportDialogTitle(ExportKind::AllVcard))});
+    if (!choice || choice->path.empty())
+        return;
+    NoteFileDialogChoice(choice->path);
+    if (!MayWrite(choice->path, translation))
         return;
     WriteExport(choice->path, VcardFileBytes(source.List(CViewTab::kListId),
                                              VcardVersionOfFilter(choice->filterIndex)));
@@ -201,10 +207,13 @@ void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_vie
     if (kind != ExportKind::DatabaseCopy)
         bytes = ExportFileBytes(kind, source);
     ui::Host& host = ui::CurrentHost();
-    const auto path =
-        host.SaveFile({std::u16string(file.filter), u"", translation.GetText(file.defaultName)});
+    const int32_t title = ExportDialogTitle(kind);
+    const auto path = host.SaveFile({std::u16string(file.filter), FileDialogFolder(),
+                                     translation.GetText(file.defaultName),
+                                     title != 0 ? translation.GetText(title) : std::u16string()});
     if (!path || path->empty())
         return;
+    NoteFileDialogChoice(*path);
     if (!MayWrite(*path, translation))
         return;
     if (kind == ExportKind::DatabaseCopy) {

@@ -7,6 +7,7 @@
 #include "list/CCsvImportPreview.h"
 #include "list/Export.h"
 #include "list/VcardFile.h"
+#include "list/FileDialogPlace.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "store/ReplacedCharacters.h"
@@ -27,12 +28,13 @@ constexpr int32_t kImportCancelledText = 1101;
 // The entries of a CSV file the preview shows.
 constexpr size_t kPreviewEntries = CCsvImportPreview::kShownEntries;
 
-std::optional<std::u16string> AskForFile(std::u16string_view filter) {
+std::optional<std::u16string> AskForFile(std::u16string_view filter, std::u16string title) {
     PowerClass power;
-    const auto path =
-        ui::CurrentHost().OpenFile({std::u16string(filter), power.ProgramFolder(), u""});
+    const auto path = ui::CurrentHost().OpenFile(
+        {std::u16string(filter), FileDialogFolder(), u"", std::move(title)});
     if (!path || !power.FileExists(*path))
         return std::nullopt;
+    NoteFileDialogChoice(*path);
     return path;
 }
 
@@ -176,12 +178,14 @@ bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTe
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
     if (source == ImportSource::VcardFile) {
-        const auto path = AskForFile(VcardOpenFilter(translation));
+        const auto path =
+            AskForFile(VcardOpenFilter(translation), translation.GetText(ImportDialogTitle(source)));
         return path && ImportVcardFile(*path, DatabaseFilePath(dataFolder), translation);
     }
     const bool csv = source == ImportSource::CsvFile;
     const auto path =
-        AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite");
+        AskForFile(csv ? u"CSV Databases (*.csv)|*.csv" : u"SQLite3 Databases (*.sqlite)|*.sqlite",
+                   translation.GetText(ImportDialogTitle(source)));
     if (!path)
         return false;
     const std::u16string databasePath = DatabaseFilePath(dataFolder);

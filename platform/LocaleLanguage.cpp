@@ -1,7 +1,11 @@
 #include "platform/LocaleLanguage.h"
 
 #include <array>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+
+#include <libintl.h>
 
 namespace corvana {
 namespace {
@@ -73,6 +77,56 @@ std::string_view MessagesLocale(std::string_view all, std::string_view messages,
     if (!messages.empty())
         return messages;
     return lang;
+}
+
+namespace {
+
+// The locale of each program language: language and territory.
+constexpr std::array<std::pair<unsigned, std::string_view>, 6> kProgramLanguageLocales = {{
+    {1031, "de_DE"},
+    {1033, "en_US"},
+    {1036, "fr_FR"},
+    {1034, "es_ES"},
+    {1043, "nl_NL"},
+    {1046, "pt_BR"},
+}};
+
+std::string_view LanguageOf(std::string_view localeName) {
+    return localeName.substr(0, localeName.find_first_of("_.@"));
+}
+
+}  // namespace
+
+std::vector<std::string> MessagesLocaleCandidates(unsigned windowsLanguageId) {
+    for (const auto& [id, locale] : kProgramLanguageLocales) {
+        if (id != windowsLanguageId)
+            continue;
+        const std::string name(locale);
+        return {name + ".UTF-8", name + ".utf8", name};
+    }
+    return {};
+}
+
+bool UseMessagesLanguage(unsigned windowsLanguageId) {
+    const std::vector<std::string> candidates = MessagesLocaleCandidates(windowsLanguageId);
+    if (candidates.empty())
+        return false;
+    const std::string_view language = LanguageOf(candidates.front());
+    const char* present = std::setlocale(LC_MESSAGES, nullptr);
+    bool switched = present && LanguageOf(present) == language;
+    for (size_t i = 0; !switched && i < candidates.size(); ++i)
+        switched = std::setlocale(LC_MESSAGES, candidates[i].c_str()) != nullptr;
+    if (!switched)
+        return false;
+    // A language list the user set would otherwise still decide which catalogue is read.
+    const char* list = std::getenv("LANGUAGE");
+    if (list && *list && LanguageOf(list) != language)
+        ::setenv("LANGUAGE", std::string(language).c_str(), 1);
+    return true;
+}
+
+std::string CatalogueText(const char* domain, const char* text) {
+    return ::dgettext(domain, text);
 }
 
 }  // namespace corvana

@@ -166,22 +166,53 @@ LocalTime Platform::Now() const {
                      parts.tm_min};
 }
 
-void Platform::ShellOpen(std::u16string_view target) {
-    // Detached: the opener's child is reaped by a short-lived intermediate process so that no
-    // zombie stays behind and the program never waits for the opened application.
-    std::string argument = ToUtf8(target);
-    pid_t intermediate = ::fork();
-    if (intermediate == 0) {
-        char opener[] = "xdg-open";
-        char* arguments[] = {opener, argument.data(), nullptr};
-        pid_t child = 0;
-        int result = ::posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ);
-        ::_exit(result == 0 ? 0 : 1);
-    }
-    if (intermediate > 0) {
+namespace {
+
+// Exit statuses of the intermediate process that runs the opener.
+constexpr int kOpened = 0;
+constexpr int kNotOpened = 1;
+constexpr int kOpenerPolls = 40;  // 40 x 50 ms
+constexpr useconds_t kOpenerPollMicroseconds = 50000;
+
+// Runs in the intermediate process: starts the opener and waits a while for its verdict. It
+// allocates nothing (the program may have other threads that held the allocator at the fork).
+[[noreturn]] void RunOpener(char* opener, char* argument) {
+    char* arguments[] = {opener, argument, nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0)
+        ::_exit(kNotOpened);
+    for (int poll = 0; poll < kOpenerPolls; ++poll) {
         int status = 0;
-        ::waitpid(intermediate, &status, 0);
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            const bool opened = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            ::_exit(opened ? kOpened : kNotOpened);
+        }
+        if (ended < 0)
+            ::_exit(kNotOpened);
+        ::usleep(kOpenerPollMicroseconds);
     }
+    // Still running: the opener waits for the application it started. Its parent ends here,
+    // so nothing waits for it and it leaves no zombie behind.
+    ::_exit(kOpened);
+}
+
+}  // namespace
+
+bool Platform::ShellOpen(std::u16string_view target) {
+    // Detached: the opener runs below a short-lived intermediate process, so that no zombie stays
+    // behind and the program never waits for the opened application.
+    std::string opener = m_settings.opener;
+    std::string argument = ToUtf8(target);
+    const pid_t intermediate = ::fork();
+    if (intermediate == 0)
+        RunOpener(opener.data(), argument.data());
+    if (intermediate < 0)
+        return false;
+    int status = 0;
+    if (::waitpid(intermediate, &status, 0) != intermediate)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kOpened;
 }
 
 Platform& CurrentPlatform() {

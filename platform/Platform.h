@@ -41,6 +41,7 @@ struct PlatformSettings {
     std::filesystem::path programFile;                  // the running executable
     std::string localeAll, localeMessages, localeLang;  // LC_ALL, LC_MESSAGES, LANG
     std::filesystem::path osRelease = "/etc/os-release";
+    std::string opener = "xdg-open";  // the desktop's opener, looked up in PATH
 
     static PlatformSettings FromEnvironment();
     // A user with the given home; XDG folders below it, no locale, no program file.
@@ -88,8 +89,10 @@ public:
 
     // Local time of day.
     virtual LocalTime Now() const;
-    // Opens a document or address with the desktop's opener. Result not reported.
-    virtual void ShellOpen(std::u16string_view target);
+    // Opens a document or address with the desktop's opener. False when there is no opener or
+    // it reported failure within a few seconds; an opener still running then counts as success
+    // (it waits for the application it started) and is left to run on its own.
+    [[nodiscard]] virtual bool ShellOpen(std::u16string_view target);
 
     // Fault seam for file writers: after this many more bytes, every write fails. Unset: no
     // limit. Counted across all writers of this platform.

@@ -24,7 +24,10 @@ public:
     void SetNow(LocalTime now) { m_now = now; }
     LocalTime Now() const override { return m_now; }
 
-    void ShellOpen(std::u16string_view target) override { m_opened.emplace_back(target); }
+    bool ShellOpen(std::u16string_view target) override {
+        m_opened.emplace_back(target);
+        return true;
+    }
     const std::vector<std::u16string>& opened() const { return m_opened; }
 
 private:

@@ -118,7 +118,7 @@ void CDisplay::OnSelectNone() {
 }
 
 void CDisplay::ChooseListColour(RgbColour& colour) {
-    if (const auto chosen = ui::CurrentHost().ChooseColour()) {
+    if (const auto chosen = ui::CurrentHost().ChooseColour(colour.ToColourRef())) {
         const std::u16string hex = PowerClass::ColorToHex(*chosen);
         const std::u16string_view digits = hex;
         colour = {PowerClass::HexToInt(digits.substr(0, 2)),

@@ -16,8 +16,9 @@ const ui::DialogTemplate& CDisplay::Template() {
          ControlAt(kMoreSettingsGroupId, K::GroupBox, u"More Display Settings", {204, 7, 188, 179}),
          ControlAt(kStartMaximizedId, K::CheckBox, u"Start with maximized window",
                    {214, 22, 170, 12}),
+         // Two lines high: longer translations wrap instead of being cut off.
          ControlAt(kKeepColumnWidthsId, K::CheckBox, u"Keep column width for next start",
-                   {214, 38, 170, 12}),
+                   {214, 36, 170, 20}, ui::kMultiLine | ui::kTextAtTop),
          ControlAt(kColoursLabelId, K::Label, u"List colors:", {214, 62, 170, 9}),
          ControlAt(kPreviewId, K::Edit, u"", {214, 74, 170, 16}, ui::kCentred | ui::kBorder),
          ControlAt(kBackgroundId, K::Button, u"Background", {214, 98, 82, 15}),

@@ -60,7 +60,7 @@ bool PowerClass::PrintLines() {
         return false;
     if (choice->paper != ui::kPaperLetter && choice->paper != ui::kPaperA4) {
         host.MessageBox({u"The paper format you selected is not supported!",
-                         u"Tessalynx Printing Error", ui::Buttons::Ok, ui::Icon::None});
+                         u"Tessalynx Printing Error", ui::Buttons::Ok, ui::Icon::None, false});
         return false;
     }
     // A Letter choice prints on A4 settings as well.

@@ -270,6 +270,11 @@ bool CSearchAddEditTab::CommitAddition(const AddressTexts& texts) {
     return true;
 }
 
+void CSearchAddEditTab::OnOK() {
+    if (Item(kSearchId).visible())
+        OnSearch();
+}
+
 bool CSearchAddEditTab::OnAddNew() {
     if (!m_adding) {
         // The form is written back to the entry it shows, whatever the number field holds.
@@ -281,6 +286,7 @@ bool CSearchAddEditTab::OnAddNew() {
         Spin(kSpinId).SetPosition(m_entryCount);
         SetFieldTexts({});
         ShowAddingState(true);
+        FocusFirstField();
         return true;
     }
     const AddressTexts texts = FieldTexts();

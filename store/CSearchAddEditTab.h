@@ -75,6 +75,8 @@ public:
     void LoadSearchFilter(std::u16string_view filter);
 
     AddressTexts FieldTexts() const;
+    // Puts the keyboard focus into First Name, where the user starts typing.
+    void FocusFirstField() { Item(kFieldIds[0]).SetFocus(); }
 
     bool m_shown = false;
     int32_t m_entryCount = 0;
@@ -91,6 +93,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Enter in a field of the search form runs the search; in the editor it does nothing.
+    void OnOK() override;
 
 private:
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }

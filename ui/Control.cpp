@@ -89,4 +89,9 @@ void Control::UserClick() {
     Notify(Event::Clicked);
 }
 
+void Control::SetFocus() {
+    m_owner.NoteFocus(id());
+    Changed(Aspect::Focus);
+}
+
 }  // namespace corvana::ui

@@ -33,6 +33,7 @@ enum class Aspect {
     Range,
     Tabs,
     CurrentTab,
+    Focus,
 };
 
 class ControlPeer {
@@ -79,6 +80,9 @@ public:
     // Position in pixels when moved by the program; unset: the template's rectangle.
     const std::optional<Rect>& pixelRect() const { return m_pixelRect; }
     void Move(Rect pixels);
+
+    // Gives the control the keyboard focus (its dialog notes it).
+    void SetFocus();
 
     // What the user does.
     void UserType(std::u16string_view text);  // replaces the text, within the limit

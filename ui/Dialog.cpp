@@ -51,6 +51,7 @@ void Dialog::Create(Dialog* parent) {
     m_visible = false;
     m_maximized = false;
     m_modalResult.reset();
+    m_textColour.reset();  // the new controls follow no page colour yet
     BuildControls();
     m_created = true;
     CurrentHost().Attach(*this);
@@ -128,9 +129,37 @@ void Dialog::Maximize() {
     Changed(DialogAspect::Maximized);
 }
 
+void Dialog::SetMinimumSize(Size pixels) {
+    m_minimumSize = pixels;
+    Changed(DialogAspect::MinimumSize);
+}
+
 void Dialog::SetMenu(std::optional<MenuTemplate> menu) {
     m_menu = std::move(menu);
     Changed(DialogAspect::Menu);
+}
+
+void Dialog::SetPageColours(ColourRef back, ColourRef text) {
+    if (m_backColour == back && m_textColour == text)
+        return;
+    const std::optional<ColourRef> previousText = m_textColour;
+    m_backColour = back;
+    m_textColour = text;
+    for (const auto& control : m_controls) {
+        const ControlKind kind = control->kind();
+        // Labels, check boxes and group boxes draw their texts on the page itself.
+        const bool onPage = kind == ControlKind::Label || kind == ControlKind::CheckBox ||
+                            kind == ControlKind::GroupBox;
+        // A push button's text lies on the button's own face: it keeps the theme's colours.
+        const bool pushButton = kind == ControlKind::Button || kind == ControlKind::DefaultButton;
+        if (pushButton || (!onPage && !control->backColour()))
+            continue;
+        const std::optional<ColourRef> own = control->textColour();
+        const bool followsPage = !own || own == previousText;
+        const bool transparent = control->backColour() ? control->transparentText() : true;
+        control->SetColours(followsPage ? text : *own, back, transparent);
+    }
+    Changed(DialogAspect::Colours);
 }
 
 void Dialog::SetTimer(int id, int milliseconds) {
@@ -192,12 +221,24 @@ void Dialog::PressHelp() {
     DeliverEvent([&] { OnHelp(); });
 }
 
+bool Dialog::PressKey(Key key) {
+    bool used = false;
+    DeliverEvent([&] { used = OnKey(key); });
+    return used;
+}
+
 void Dialog::Resize(int width, int height) {
     DeliverEvent([&] { OnSize(width, height); });
 }
 
 void Dialog::UserContextMenu(int x, int y) {
     DeliverEvent([&] { OnContextMenu(x, y); });
+}
+
+void Dialog::UserPlace(std::optional<Rect> pixels, bool maximized) {
+    if (pixels)
+        m_pixelRect = pixels;
+    m_maximized = maximized;
 }
 
 void Dialog::AttachPeer(std::unique_ptr<DialogPeer> peer) {

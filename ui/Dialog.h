@@ -22,7 +22,15 @@ namespace corvana::ui {
 
 class Dialog;
 
-enum class DialogAspect { Visible, Caption, Geometry, Menu, Maximized };
+enum class DialogAspect { Visible, Caption, Geometry, Menu, Maximized, MinimumSize, Colours };
+
+// Keys a page may act on besides Enter, Escape and F1, reported only while the focus is not in
+// an edit field (which keeps them for its text).
+enum class Key {
+    Delete,
+    F2,
+    CopyShortcut,  // Ctrl+C
+};
 
 class DialogPeer {
 public:
@@ -69,11 +77,24 @@ public:
     void Move(Rect pixels);
     bool maximized() const { return m_maximized; }
     void Maximize();
+    // The smallest outer size the user can give the window, in pixels (unset: none).
+    const std::optional<Size>& minimumSize() const { return m_minimumSize; }
+    void SetMinimumSize(Size pixels);
     const std::optional<MenuTemplate>& menu() const { return m_menu; }
     void SetMenu(std::optional<MenuTemplate> menu);
     // The page background colour (unset: the backend's default).
     std::optional<ColourRef> backColour() const { return m_backColour; }
     void SetBackColour(std::optional<ColourRef> colour) { m_backColour = colour; }
+    // The colour of the texts drawn on the page (unset: the backend's default).
+    std::optional<ColourRef> textColour() const { return m_textColour; }
+    // The page's background and text colour: labels, check boxes and group boxes, and every
+    // other control the page gave a background colour of its own, take both (a control with a
+    // text colour of its own keeps that); push buttons keep the theme's.
+    void SetPageColours(ColourRef back, ColourRef text);
+
+    // The control that was last given the focus by the program (0: none).
+    int focusedId() const { return m_focusedId; }
+    void NoteFocus(int id) { m_focusedId = id; }
 
     // Timers by id; a running timer's ticks arrive through Timer().
     void SetTimer(int id, int milliseconds);
@@ -89,8 +110,14 @@ public:
     void PressEnter();
     void PressEscape();
     void PressHelp();
+    // True when the dialog acted on the key; otherwise the backend lets the focused control
+    // have it.
+    bool PressKey(Key key);
     void Resize(int width, int height);
     void UserContextMenu(int x, int y);
+    // The user moved or resized the window: its outer rectangle in pixels while it is not
+    // maximised, and whether it is maximised now. Changes no window.
+    void UserPlace(std::optional<Rect> pixels, bool maximized);
 
     void AttachPeer(std::unique_ptr<DialogPeer> peer);
     DialogPeer* peer() const { return m_peer.get(); }
@@ -110,6 +137,7 @@ protected:
     virtual void OnTimer(int /*id*/) {}
     virtual void OnSize(int /*width*/, int /*height*/) {}
     virtual void OnHelp() {}
+    virtual bool OnKey(Key /*key*/) { return false; }
     virtual void OnContextMenu(int /*x*/, int /*y*/) {}
 
 private:
@@ -131,8 +159,11 @@ private:
     std::u16string m_caption;
     std::optional<Rect> m_pixelRect;
     bool m_maximized = false;
+    std::optional<Size> m_minimumSize;
+    int m_focusedId = 0;
     std::optional<MenuTemplate> m_menu;
     std::optional<ColourRef> m_backColour;
+    std::optional<ColourRef> m_textColour;
     std::map<int, int> m_timers;
     std::optional<int> m_modalResult;
     bool m_modal = false;

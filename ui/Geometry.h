@@ -13,6 +13,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 // A colour as red + 256 x green + 65536 x blue, each component one byte.
 using ColourRef = uint32_t;
 

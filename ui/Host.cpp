@@ -15,7 +15,8 @@ Host*& InstalledHost() {
 }  // namespace
 
 void Host::ShowFrameworkMessage(std::u16string text) {
-    MessageBox({std::move(text), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation});
+    MessageBox(
+        {std::move(text), u"Tessalynx Corvana Peoplefile", Buttons::Ok, Icon::Exclamation, false});
 }
 
 void Host::ShowFileError(const FileError& error) {

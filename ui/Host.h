@@ -30,12 +30,15 @@ struct MessageRequest {
     std::u16string caption;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // Yes/No: No is the button Enter presses (a question whose Yes destroys something).
+    bool defaultNo = false;
 };
 
 struct FileRequest {
     std::u16string filter;  // "description|pattern"
     std::u16string folder;  // where the dialog starts; empty: the backend's choice
     std::u16string name;    // default file name
+    std::u16string title;   // what the dialog is for; empty: the backend's own title
 };
 
 // What a save dialog gave back: the path, and which "description|pattern" pair of the request's
@@ -102,14 +105,16 @@ public:
     // The save dialog for a filter of several pairs, where the chosen pair decides the format.
     [[nodiscard]] virtual std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) = 0;
     [[nodiscard]] virtual std::optional<std::u16string> ChooseFolder(std::u16string_view title) = 0;
-    [[nodiscard]] virtual std::optional<ColourRef> ChooseColour() = 0;
+    // Starts at the colour given.
+    [[nodiscard]] virtual std::optional<ColourRef> ChooseColour(ColourRef current) = 0;
     [[nodiscard]] virtual std::optional<PrintChoice> PrintDialog() = 0;
     // The printer chosen in the print dialog; null when no device could be made.
     [[nodiscard]] virtual std::unique_ptr<PrintDevice> CreatePrintDevice(
         const PrintChoice& choice) = 0;
     // Puts 8-bit text on the clipboard; false when the clipboard could not be opened.
     [[nodiscard]] virtual bool SetClipboardText(std::string_view bytes) = 0;
-    virtual void ShellOpen(std::u16string_view target) = 0;
+    // False when the desktop's opener could not open target.
+    [[nodiscard]] virtual bool ShellOpen(std::u16string_view target) = 0;
 
     // Long work (see ui/Progress.h, which callers use). BeginProgress starts it under a title;
     // UpdateProgress says how far it is and returns false once the user asked to stop it (only

@@ -39,6 +39,14 @@ void ListView::SetColumnWidth(int index, int width) {
     Changed(Aspect::Columns);
 }
 
+void ListView::SetSortIndicator(int column, bool descending) {
+    if (m_sortColumn == column && m_sortDescending == descending)
+        return;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    Changed(Aspect::Columns);
+}
+
 int ListView::InsertItem(int index, std::u16string_view text) {
     if (m_rows.ColumnCount() == 0)
         m_rows = TextRows(std::max(ColumnCount(), 1));
@@ -188,6 +196,23 @@ void ListView::UserResizeColumn(int column, int width) {
 
 void ListView::UserContextMenu(int x, int y) {
     Notify(Event::ContextMenu, -1, x, y);
+}
+
+std::u16string CellDisplayText(std::u16string_view text) {
+    constexpr std::u16string_view kBreaks = u"\r\n";
+    if (text.find_first_of(kBreaks) == std::u16string_view::npos)
+        return std::u16string(text);
+    // Leading blank lines would show an empty cell for a note that has text.
+    const size_t start = text.find_first_not_of(kBreaks);
+    if (start == std::u16string_view::npos)
+        return std::u16string();
+    const size_t end = text.find_first_of(kBreaks, start);
+    std::u16string shown(text.substr(start, end - start));
+    if (end != std::u16string_view::npos &&
+        text.find_first_not_of(kBreaks, end) != std::u16string_view::npos) {
+        shown += kMoreLinesMark;
+    }
+    return shown;
 }
 
 }  // namespace corvana::ui

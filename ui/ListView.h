@@ -11,6 +11,11 @@
 
 namespace corvana::ui {
 
+// How a cell shows in the list's one line: a text of several lines shows its first line (its
+// first non-empty one) and a mark that more follows. The cell's text itself stays whole.
+std::u16string CellDisplayText(std::u16string_view text);
+inline constexpr std::u16string_view kMoreLinesMark = u" \u2026";
+
 class ListView : public Control {
 public:
     struct Column {
@@ -27,6 +32,10 @@ public:
     const Column& column(int index) const { return m_columns.at(index); }
     int ColumnWidth(int index) const;
     void SetColumnWidth(int index, int width);
+    // The heading that shows the sort arrow (-1: none) and the arrow's direction.
+    int sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
+    void SetSortIndicator(int column, bool descending);
 
     // Rows.
     int ItemCount() const { return m_rows.RowCount(); }
@@ -75,6 +84,8 @@ public:
 
 private:
     std::vector<Column> m_columns;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
     TextRows m_rows;
     std::vector<bool> m_selected;
     int m_selectionMark = -1;

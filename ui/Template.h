@@ -68,6 +68,7 @@ struct MenuItem {
     bool separator = false;
     int bitmap = 0;                  // picture beside the entry, 0 for none
     std::vector<MenuItem> children;  // a cascading submenu
+    std::u16string accelerator;      // the key that runs the command, e.g. "Ctrl+Q"; empty: none
 };
 
 struct MenuTemplate {
@@ -92,14 +93,14 @@ inline ControlTemplate ControlAt(int id, ControlKind kind, std::u16string text, 
                                  uint32_t style = kNoStyle) {
     return ControlTemplate{id, kind, style, std::move(text), rect, 0};
 }
-inline MenuItem MenuCommand(std::u16string text, int command) {
-    return MenuItem{std::move(text), command, false, 0, {}};
+inline MenuItem MenuCommand(std::u16string text, int command, std::u16string accelerator = {}) {
+    return MenuItem{std::move(text), command, false, 0, {}, std::move(accelerator)};
 }
 inline MenuItem MenuSeparator() {
-    return MenuItem{u"", 0, true, 0, {}};
+    return MenuItem{u"", 0, true, 0, {}, {}};
 }
 inline MenuItem Submenu(std::u16string text, std::vector<MenuItem> children) {
-    return MenuItem{std::move(text), 0, false, 0, std::move(children)};
+    return MenuItem{std::move(text), 0, false, 0, std::move(children), {}};
 }
 
 }  // namespace corvana::ui

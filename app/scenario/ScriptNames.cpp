@@ -59,6 +59,7 @@ std::vector<ScriptName> BuildNames() {
         {0, u"ViewEdit", menu::kViewEdit},
         {0, u"ViewDisplay", menu::kViewDisplay},
         {0, u"ViewOptions", menu::kViewOptions},
+        {0, u"NewEntry", menu::kNewEntry},
         {0, u"ShowHelp", menu::kShowHelp},
         {0, u"Website", menu::kWebsite},
         {0, u"About", menu::kAbout},

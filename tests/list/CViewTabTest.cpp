@@ -181,18 +181,35 @@ TEST_F(ListPage, KeptArrangementReplacesTheStoredOne) {
     EXPECT_EQ(list().ColumnWidth(3), 93);
 }
 
-TEST_F(ListPage, SortingKeepsTheFilterAndAscends) {
+TEST_F(ListPage, SortingKeepsTheFilterAndASecondClickReversesTheOrder) {
     AddEntry(
         {u"b", u"x", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"z@x", u"", u""});
     AddEntry({u"a", u"y", u"", u"", u"", u"Bonn", u"", u"", u"", u"", u"", u"", u"a@x", u"", u""});
     AddEntry(
         {u"c", u"z", u"", u"", u"", u"Berlin", u"", u"", u"", u"", u"", u"", u"m@x", u"", u""});
     Open(true, u"Town LIKE 'Berlin'");
-    list().UserClickHeading(12);
-    EXPECT_EQ(page.m_orderBy, u"EMail");
-    EXPECT_EQ(Column(column::EMail), (std::vector<std::u16string>{u"m@x", u"z@x"}));
-    list().UserClickHeading(12);
-    EXPECT_EQ(Column(column::EMail), (std::vector<std::u16string>{u"m@x", u"z@x"}));
+    EXPECT_EQ(list().sortColumn(), column::LastName);
+    EXPECT_FALSE(list().sortDescending());
+    const struct Click {
+        int heading;
+        const char* orderBy;
+        bool descending;
+        std::vector<std::u16string> cells;  // of the sorted column
+    } clicks[] = {
+        {12, "EMail", false, {u"m@x", u"z@x"}}, {12, "EMail", true, {u"z@x", u"m@x"}},
+        {12, "EMail", false, {u"m@x", u"z@x"}}, {12, "EMail", true, {u"z@x", u"m@x"}},
+        {0, "FirstName", false, {u"b", u"c"}},  // another heading sorts upwards again
+        {0, "FirstName", true, {u"c", u"b"}},
+    };
+    for (const Click& click : clicks) {
+        list().UserClickHeading(click.heading);
+        EXPECT_EQ(ToUtf8(page.m_orderBy), click.orderBy) << click.heading;
+        EXPECT_EQ(page.m_descending, click.descending) << click.orderBy;
+        EXPECT_EQ(list().sortColumn(), click.heading) << click.orderBy;
+        EXPECT_EQ(list().sortDescending(), click.descending) << click.orderBy;
+        const int shown = click.heading == 12 ? column::EMail : column::FirstName;
+        EXPECT_EQ(Column(shown), click.cells) << click.orderBy << click.descending;
+    }
     EXPECT_EQ(page.Item(CViewTab::kCountId).text(), page.m_translation.GetText(565) + u" 2");
     list().UserClickHeading(15);
     EXPECT_EQ(page.m_orderBy, u"ID");
@@ -231,6 +248,60 @@ TEST_F(ListPage, NamesSortAsReadersExpectAndAHeadingClickKeepsTheSelection) {
     list().UserClickHeading(column::ID);
     EXPECT_EQ(Column(column::ID),
               (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5", u"6"}));
+}
+
+TEST_F(ListPage, SortDirectionIsKeptBesideTheSortColumnAndReadOnlyWithIt) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    AddEntry(Named(u"Alan", u"Turing"));
+    const struct Case {
+        const char* name;
+        std::u16string options;
+        bool stored;
+        bool expected;
+    } cases[] = {
+        {"reloaded downwards", u"011011030", true, true},
+        {"reloaded upwards", u"011011030", false, false},
+        {"not reloaded", u"001011030", true, false},
+    };
+    for (const Case& c : cases) {
+        Setting(u"Options", c.options);
+        Setting(u"Sorting1", u"LastName");
+        CViewTab::StoreDescending(u"Sorting1", c.stored);
+        CViewTab::StoreDescending(u"Sorting2", !c.stored);
+        CViewTab fresh;
+        fresh.m_dataFolder = dataFolder();
+        fresh.Create(nullptr);
+        fresh.SetUp(u"ColumnWidth", u"Sorting1");
+        fresh.FillList(u"", fresh.m_orderBy);
+        EXPECT_EQ(fresh.m_descending, c.expected) << c.name;
+        EXPECT_EQ(fresh.List(CViewTab::kListId).ItemText(0, column::LastName),
+                  c.expected ? u"Turing" : u"Lovelace")
+            << c.name;
+    }
+    // The settings key keeps the bare column name that older versions read.
+    PowerClass settings;
+    settings.LocateConfigFile();
+    EXPECT_EQ(settings.ReadSetting(u"Sorting1"), u"LastName");
+}
+
+TEST_F(ListPage, KeysOpenRemoveAndCopyTheSelectedEntry) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    AddEntry(Named(u"Alan", u"Turing"));
+    Open();
+    page.PressEnter();  // nothing selected: nothing happens, nothing is asked
+    EXPECT_FALSE(page.m_editRequested);
+    list().UserSelect({1}, 1);
+    page.PressEnter();
+    EXPECT_TRUE(page.m_editRequested);
+    page.m_editRequested = false;
+    EXPECT_TRUE(page.PressKey(ui::Key::F2));
+    EXPECT_TRUE(page.m_editRequested);
+    EXPECT_TRUE(page.PressKey(ui::Key::CopyShortcut));
+    EXPECT_EQ(host.clipboard().substr(0, 11), "Alan Turing");
+    host.QueueMessage(ui::Answer::Yes);
+    EXPECT_TRUE(page.PressKey(ui::Key::Delete));
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].texts[column::LastName], u"Lovelace");
 }
 
 TEST_F(ListPage, SortColumnsThatAreNotPlainNamesListNothingAndRunNothing) {
@@ -323,7 +394,14 @@ TEST_F(ListPage, RemovalAsksAndReportsWhatItCannotDo) {
     const auto shown = TakeTranscript();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NE(shown[0].find(ui::Quoted(page.m_translation.GetText(86))), std::string::npos);
-    EXPECT_NE(shown[1].find("buttons=yesno icon=exclamation -> no"), std::string::npos);
+    // The question says how many entries go, and No is its default button.
+    const std::u16string question = page.m_translation.GetText(1061);
+    const size_t number = question.find(u"%d");
+    ASSERT_NE(number, std::u16string::npos);
+    EXPECT_NE(
+        shown[1].find(ui::Quoted(question.substr(0, number) + u"1" + question.substr(number + 2))),
+        std::string::npos);
+    EXPECT_NE(shown[1].find("buttons=yesno icon=exclamation default=no -> no"), std::string::npos);
     EXPECT_NE(shown[2].find(ui::Quoted(page.m_translation.GetText(40))), std::string::npos);
     EXPECT_FALSE(page.m_entriesChanged);
 }

@@ -13,6 +13,26 @@ using testing::WriteBytes;
 
 constexpr std::u16string_view kRun = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+TEST(LocaleLanguage, EachProgramLanguageNamesTheLocalesOfItsMessages) {
+    const struct Case {
+        unsigned id;
+        const char* first;
+    } cases[] = {{1031, "de_DE.UTF-8"}, {1033, "en_US.UTF-8"}, {1036, "fr_FR.UTF-8"},
+                 {1034, "es_ES.UTF-8"}, {1043, "nl_NL.UTF-8"}, {1046, "pt_BR.UTF-8"}};
+    for (const Case& c : cases) {
+        const auto candidates = MessagesLocaleCandidates(c.id);
+        ASSERT_FALSE(candidates.empty()) << c.id;
+        EXPECT_EQ(candidates.front(), c.first) << c.id;
+        // Each candidate speaks the language the program shows.
+        for (const auto& name : candidates)
+            EXPECT_EQ(WindowsLanguageId(name).value_or(""),
+                      WindowsLanguageId(c.first).value_or("-"))
+                << name;
+    }
+    EXPECT_TRUE(MessagesLocaleCandidates(0).empty());
+    EXPECT_FALSE(UseMessagesLanguage(0));  // no language: nothing changes
+}
+
 TEST(LocaleLanguage, MapsLocalesToWindowsIdentifiers) {
     struct Case {
         const char* locale;

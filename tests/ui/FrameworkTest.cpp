@@ -105,11 +105,12 @@ TEST_F(Framework, ListSelectionAndMarkFollowRowChanges) {
 TEST_F(Framework, ModalQuestionsAreAnsweredFromTheQueueInOrder) {
     host.QueueMessage(Answer::Yes);
     host.QueueSave(u"/tmp/x.csv");
-    EXPECT_EQ(host.MessageBox({u"Overwrite?", u"Caption", Buttons::YesNo, Icon::Question}),
+    EXPECT_EQ(host.MessageBox({u"Overwrite?", u"Caption", Buttons::YesNo, Icon::Question, false}),
               Answer::Yes);
-    EXPECT_THROW(host.OpenFile({u"csv files (*.csv)|*.csv", u"", u""}), UnansweredDialog);
-    EXPECT_EQ(host.SaveFile({u"csv files (*.csv)|*.csv", u"", u"a.csv"}), u"/tmp/x.csv");
-    EXPECT_THROW(host.MessageBox({u"again", u"C", Buttons::Ok, Icon::None}), UnansweredDialog);
+    EXPECT_THROW(host.OpenFile({u"csv files (*.csv)|*.csv", u"", u"", u""}), UnansweredDialog);
+    EXPECT_EQ(host.SaveFile({u"csv files (*.csv)|*.csv", u"", u"a.csv", u""}), u"/tmp/x.csv");
+    EXPECT_THROW(host.MessageBox({u"again", u"C", Buttons::Ok, Icon::None, false}),
+                 UnansweredDialog);
     EXPECT_EQ(host.transcript().front(),
               "message caption=\"Caption\" text=\"Overwrite?\" buttons=yesno icon=question -> yes");
 }
@@ -139,6 +140,55 @@ TEST_F(Framework, TimersTickUntilKilledAndDieWithTheirDialog) {
     page.SetTimer(2, 40);
     page.DestroyWindow();
     EXPECT_FALSE(host.TimerRunning(page, 2));
+}
+
+TEST(CellDisplay, ANoteOfSeveralLinesShowsItsFirstLineAndAMark) {
+    const struct Case {
+        const char* name;
+        std::u16string_view text;
+        std::u16string_view shown;
+    } cases[] = {
+        {"one line", u"Call on Monday", u"Call on Monday"},
+        {"empty", u"", u""},
+        {"two lines", u"Call on Monday\r\nBring the files", u"Call on Monday \u2026"},
+        {"bare line feed", u"a\nb", u"a \u2026"},
+        {"bare carriage return", u"a\rb", u"a \u2026"},
+        {"only a line end after", u"a\r\n", u"a"},
+        {"blank first lines", u"\r\n\r\nsecond", u"second"},
+        {"blank lines between", u"a\r\n\r\nb", u"a \u2026"},
+        {"only line ends", u"\r\n\n", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellDisplayText(c.text), c.shown) << c.name;
+}
+
+TEST_F(Framework, PageColoursReachEveryControlThatHasABackground) {
+    RecordingPage page;
+    page.Create(nullptr);
+    Control& button = page.Item(kHeadingId);
+    Control& number = page.Item(kNumberId);
+    Control& pushButton = page.Item(kButtonId);
+    pushButton.SetColours(std::nullopt, kWhite, true);
+    button.SetColours(std::nullopt, kWhite, true);
+    number.SetColours(Rgb(1, 2, 3), kWhite, false);  // a text colour of its own
+    page.SetPageColours(Rgb(20, 20, 20), Rgb(230, 230, 230));
+    EXPECT_EQ(page.backColour(), Rgb(20, 20, 20));
+    EXPECT_EQ(page.textColour(), Rgb(230, 230, 230));
+    EXPECT_EQ(button.textColour(), Rgb(230, 230, 230));
+    EXPECT_EQ(button.backColour(), Rgb(20, 20, 20));
+    EXPECT_TRUE(button.transparentText());
+    EXPECT_EQ(number.textColour(), Rgb(1, 2, 3));
+    EXPECT_EQ(number.backColour(), Rgb(20, 20, 20));
+    EXPECT_FALSE(pushButton.textColour().has_value());  // on its own face: the theme's colours
+    // New colours replace the page's old ones; the control's own text colour stays.
+    page.SetPageColours(kWhite, Rgb(0, 0, 0));
+    EXPECT_EQ(button.textColour(), Rgb(0, 0, 0));
+    EXPECT_EQ(number.textColour(), Rgb(1, 2, 3));
+    // A rebuilt page follows the colours when they are given again.
+    page.Create(nullptr);
+    page.Item(kHeadingId).SetColours(std::nullopt, kWhite, true);
+    page.SetPageColours(kWhite, Rgb(0, 0, 0));
+    EXPECT_EQ(page.Item(kHeadingId).textColour(), Rgb(0, 0, 0));
 }
 
 TEST(Quoting, TranscriptTextsAreEscaped) {

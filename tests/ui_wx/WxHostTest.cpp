@@ -106,7 +106,7 @@ public:
     ~AnsweringHook() override { Unregister(); }
 
     int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (!box)
             return wxID_NONE;
         text = box->GetMessage();
@@ -127,6 +127,7 @@ private:
 struct MessageCase {
     Buttons buttons;
     Icon icon;
+    bool defaultNo;
     long style;
     int reply;
     Answer answer;
@@ -138,25 +139,31 @@ TEST_P(WxMessageBoxTest, ShowsTheRequestAndReturnsTheAnswer) {
     const MessageCase& message = GetParam();
     AnsweringHook hook(message.reply);
 
-    const Answer answer =
-        host.MessageBox({u"Eintrag l\u00f6schen?", u"Corvana", message.buttons, message.icon});
+    const Answer answer = host.MessageBox(
+        {u"Eintrag l\u00f6schen?", u"Corvana", message.buttons, message.icon, message.defaultNo});
 
     EXPECT_EQ(answer, message.answer);
     EXPECT_EQ(hook.text, wxString::FromUTF8("Eintrag löschen?"));
     EXPECT_EQ(hook.caption, "Corvana");
-    EXPECT_EQ(hook.style & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), message.style);
+    EXPECT_EQ(hook.style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT | wxICON_MASK),
+              message.style);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, WxMessageBoxTest,
     ::testing::Values(
-        MessageCase{Buttons::YesNo, Icon::Question, wxYES_NO | wxICON_QUESTION, wxID_YES,
+        MessageCase{Buttons::YesNo, Icon::Question, false, wxYES_NO | wxICON_QUESTION, wxID_YES,
                     Answer::Yes},
-        MessageCase{Buttons::YesNo, Icon::Question, wxYES_NO | wxICON_QUESTION, wxID_NO,
+        MessageCase{Buttons::YesNo, Icon::Question, false, wxYES_NO | wxICON_QUESTION, wxID_NO,
                     Answer::No},
-        MessageCase{Buttons::OkCancel, Icon::Exclamation, wxOK | wxCANCEL | wxICON_EXCLAMATION,
-                    wxID_CANCEL, Answer::Cancel},
-        MessageCase{Buttons::Ok, Icon::None, wxOK | wxICON_NONE, wxID_OK, Answer::Ok}));
+        // A destructive question: No is the default button.
+        MessageCase{Buttons::YesNo, Icon::Exclamation, true,
+                    wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, wxID_NO, Answer::No},
+        MessageCase{Buttons::OkCancel, Icon::Exclamation, false,
+                    wxOK | wxCANCEL | wxICON_EXCLAMATION, wxID_CANCEL, Answer::Cancel},
+        // A plain notice shows the notice icon: the box never leaves an empty icon place.
+        MessageCase{Buttons::Ok, Icon::None, false, wxOK | wxICON_INFORMATION, wxID_OK,
+                    Answer::Ok}));
 
 TEST_F(WxHostTest, TimerTicksUntilItsOwnTickStopsIt) {
     TestDialog dialog{IconLayout()};

@@ -54,6 +54,27 @@ protected:
     TestDialog page{ListLayout()};
 };
 
+TEST_F(WxListPeerTest, TheSortedHeadingShowsItsDirectionAndANoteShowsItsFirstLine) {
+    list().SetSortIndicator(2, false);
+    const auto heading = [&](int column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        widget()->GetColumn(column, item);
+        return item.GetText();
+    };
+    EXPECT_EQ(heading(2), wxString::FromUTF8("\u25B2 Heading"));
+    EXPECT_EQ(heading(3), "Heading");
+    list().SetSortIndicator(3, true);
+    EXPECT_EQ(heading(2), "Heading");
+    EXPECT_EQ(heading(3), wxString::FromUTF8("\u25BC Heading"));
+
+    auto rows = Rows(1);
+    rows.SetCell(0, 14, u"first line\r\nsecond line");
+    list().SetRows(std::move(rows));
+    EXPECT_EQ(widget()->GetItemText(0, 14), wxString::FromUTF8("first line \u2026"));
+    EXPECT_EQ(list().ItemText(0, 14), u"first line\r\nsecond line");  // the entry keeps it all
+}
+
 TEST_F(WxListPeerTest, HundredThousandRowsAreReadFromTheModel) {
     list().SetRows(Rows(100000));
 

@@ -309,7 +309,8 @@ Answer HeadlessHost::MessageBox(const MessageRequest& request) {
     m_messages.push_back(request);
     const std::string shown =
         "message caption=" + Quoted(request.caption) + " text=" + Quoted(request.text) +
-        " buttons=" + ButtonsName(request.buttons) + " icon=" + IconName(request.icon);
+        " buttons=" + ButtonsName(request.buttons) + " icon=" + IconName(request.icon) +
+        (request.defaultNo ? " default=no" : "");
     QueuedAnswer answer = Take(Kind::Message, shown);
     Log(shown + " -> " + answer.label);
     return std::get<Answer>(answer.value);
@@ -317,8 +318,11 @@ Answer HeadlessHost::MessageBox(const MessageRequest& request) {
 
 HeadlessHost::QueuedAnswer HeadlessHost::FileAnswer(Kind kind, const char* name,
                                                     const FileRequest& request) {
-    const std::string shown = std::string("dialog ") + name + " filter=" + Quoted(request.filter) +
-                              " name=" + Quoted(request.name) + " folder=" + Quoted(request.folder);
+    std::string shown = std::string("dialog ") + name;
+    if (!request.title.empty())
+        shown += " title=" + Quoted(request.title);
+    shown += " filter=" + Quoted(request.filter) + " name=" + Quoted(request.name) +
+             " folder=" + Quoted(request.folder);
     QueuedAnswer answer = Take(kind, shown);
     Log(shown + " -> " + answer.label);
     return answer;
@@ -344,9 +348,12 @@ std::optional<std::u16string> HeadlessHost::ChooseFolder(std::u16string_view tit
     return std::get<std::optional<std::u16string>>(answer.value);
 }
 
-std::optional<ColourRef> HeadlessHost::ChooseColour() {
-    QueuedAnswer answer = Take(Kind::Colour, "dialog color");
-    Log("dialog color -> " + answer.label);
+std::optional<ColourRef> HeadlessHost::ChooseColour(ColourRef current) {
+    const std::string shown = "dialog color current=" + std::to_string(RedOf(current)) + "," +
+                              std::to_string(GreenOf(current)) + "," +
+                              std::to_string(BlueOf(current));
+    QueuedAnswer answer = Take(Kind::Colour, shown);
+    Log(shown + " -> " + answer.label);
     return std::get<std::optional<ColourRef>>(answer.value);
 }
 
@@ -366,8 +373,9 @@ bool HeadlessHost::SetClipboardText(std::string_view bytes) {
     return true;
 }
 
-void HeadlessHost::ShellOpen(std::u16string_view target) {
-    Log("shell open " + Quoted(target));
+bool HeadlessHost::ShellOpen(std::u16string_view target) {
+    Log("shell open " + Quoted(target) + (m_shellOpenFails ? " -> failed" : ""));
+    return !m_shellOpenFails;
 }
 
 void HeadlessHost::BeginProgress(std::u16string_view title, bool cancellable) {

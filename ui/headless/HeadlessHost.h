@@ -73,11 +73,13 @@ public:
     std::optional<std::u16string> SaveFile(const FileRequest& request) override;
     std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) override;
     std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
-    std::optional<ColourRef> ChooseColour() override;
+    std::optional<ColourRef> ChooseColour(ColourRef current) override;
     std::optional<PrintChoice> PrintDialog() override;
     std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) override;
     bool SetClipboardText(std::string_view bytes) override;
-    void ShellOpen(std::u16string_view target) override;
+    bool ShellOpen(std::u16string_view target) override;
+    // The opener fails from now on (a desktop without one).
+    void SetShellOpenFails(bool fails) { m_shellOpenFails = fails; }
     void BeginProgress(std::u16string_view title, bool cancellable) override;
     bool UpdateProgress(uint64_t done, uint64_t total) override;
     void EndProgress() override;
@@ -91,6 +93,7 @@ private:
     std::vector<std::string> m_transcript;
     std::vector<MessageRequest> m_messages;
     std::string m_clipboard;
+    bool m_shellOpenFails = false;
     std::vector<std::pair<Dialog*, int>> m_timers;  // running timers in start order
     bool m_cancelNextProgress = false;
     bool m_progressCancellable = false;

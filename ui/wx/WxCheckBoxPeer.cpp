@@ -54,6 +54,14 @@ void WxCheckBoxPeer::ApplyGeometry(const wxRect& pixels) {
         ApplyText();
 }
 
+void WxCheckBoxPeer::ApplyColours() {
+    // Only the text takes the page's colour: a background colour of its own would take the
+    // theme's picture of the box with it (a box that is on then shows no tick).
+    const auto text = control().textColour();
+    box()->SetForegroundColour(text ? ToWxColour(*text) : wxNullColour);
+    box()->Refresh();
+}
+
 void WxCheckBoxPeer::ApplyOwn(Aspect aspect) {
     if (aspect == Aspect::Checked)
         box()->SetValue(control().checked());

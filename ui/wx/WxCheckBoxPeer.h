@@ -14,6 +14,7 @@ public:
 
 private:
     void ApplyText() override;
+    void ApplyColours() override;
     void ApplyGeometry(const wxRect& pixels) override;
     void ApplyOwn(Aspect aspect) override;
     void ApplyAllOwn() override;

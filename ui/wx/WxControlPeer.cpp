@@ -52,6 +52,13 @@ void WxControlPeer::Update(Control&, Aspect aspect) {
         case Aspect::Geometry:
             ApplyGeometry(PixelRect());
             break;
+        case Aspect::Focus:
+            // After the events in hand: a page shown in the same handler is not on screen yet.
+            CallAfter([this] {
+                if (window() && window()->IsShownOnScreen())
+                    window()->SetFocus();
+            });
+            break;
         default:
             break;
     }
@@ -60,11 +67,20 @@ void WxControlPeer::Update(Control&, Aspect aspect) {
 
 void WxControlPeer::ApplyColours() {
     wxWindow* shown = window();
-    const auto text = m_control.textColour();
-    shown->SetForegroundColour(text ? ToWxColour(*text) : wxNullColour);
+    const ControlKind kind = m_control.kind();
+    // A field has a surface of its own, which the page's colour fills whether or not its text
+    // is drawn transparently (as the page's brush fills it); a label or group box lies on the
+    // page and shows the page through it when its text is transparent.
+    const bool ownSurface =
+        kind == ControlKind::Edit || kind == ControlKind::ComboBox || kind == ControlKind::TreeView;
     const auto back = m_control.backColour();
-    const bool paintBack = back && !m_control.transparentText();
+    const bool paintBack = back && (ownSurface || !m_control.transparentText());
     shown->SetBackgroundColour(paintBack ? ToWxColour(*back) : wxNullColour);
+    // A text colour goes with the background it was chosen for: a field that keeps the theme's
+    // surface keeps the theme's text colour as well.
+    const auto text = m_control.textColour();
+    const bool paintText = text && (paintBack || !ownSurface);
+    shown->SetForegroundColour(paintText ? ToWxColour(*text) : wxNullColour);
     shown->Refresh();
 }
 

@@ -3,12 +3,16 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textentry.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
+#include "ui/wx/WxAccessible.h"
 #include "ui/wx/WxArt.h"
 #include "ui/wx/WxDialogPanel.h"
 #include "ui/wx/WxMenus.h"
@@ -45,6 +49,35 @@ void DestroyLater(wxWindow* window) {
     } else {
         delete window;
     }
+}
+
+// The keys a page may act on; an edit field keeps them for its text.
+std::optional<Key> PageKeyOf(const wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (modifiers == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE))
+        return Key::Delete;
+    if (modifiers == wxMOD_NONE && key == WXK_F2)
+        return Key::F2;
+    if (modifiers == wxMOD_CONTROL && (key == 'C' || key == 'c'))
+        return Key::CopyShortcut;
+    return std::nullopt;
+}
+
+bool IsTextEntry(wxWindow* window) {
+    return dynamic_cast<wxTextEntry*>(window) != nullptr;
+}
+
+// A window place that lies mostly off every screen (a screen since removed) goes to the middle
+// of the main screen; a window larger than its screen is made to fit it.
+wxRect OnScreen(wxRect place) {
+    const int found = wxDisplay::GetFromPoint(place.GetTopLeft() + wxPoint(40, 20));
+    const wxRect area = wxDisplay(found == wxNOT_FOUND ? 0 : found).GetClientArea();
+    place.SetWidth(std::min(place.GetWidth(), area.GetWidth()));
+    place.SetHeight(std::min(place.GetHeight(), area.GetHeight()));
+    if (found == wxNOT_FOUND)
+        place = place.CentreIn(area);
+    return place;
 }
 
 }  // namespace
@@ -84,6 +117,7 @@ void WxDialogPeer::CreateTopLevel(wxWindow* owner) {
     top->Bind(wxEVT_CHAR_HOOK, &WxDialogPeer::OnCharHook, this);
     top->Bind(wxEVT_CLOSE_WINDOW, &WxDialogPeer::OnCloseWindow, this);
     top->Bind(wxEVT_SIZE, &WxDialogPeer::OnSize, this);
+    top->Bind(wxEVT_MOVE, &WxDialogPeer::OnMove, this);
     m_top = top;
 
     auto* panel = new WxDialogPanel(top, m_dialog);
@@ -141,6 +175,11 @@ void WxDialogPeer::Update(Dialog&, DialogAspect aspect) {
         case DialogAspect::Maximized:
             ApplyMaximized();
             break;
+        case DialogAspect::MinimumSize:
+            ApplyMinimumSize();
+            break;
+        case DialogAspect::Colours:
+            break;  // the background above
     }
 }
 
@@ -148,14 +187,24 @@ void WxDialogPeer::ApplyGeometry() {
     const auto& moved = m_dialog.pixelRect();
     if (wxTopLevelWindow* top = topLevel()) {
         if (moved) {
-            top->SetSize(ToWxRect(*moved));
+            top->SetSize(OnScreen(ToWxRect(*moved)));
         } else {
             top->SetClientSize(TemplateClientSize());
         }
-        m_reportedClientSize = top->GetClientSize();
+        // The size the window ends up with is reported once it shows (the window manager and
+        // the menu bar have their say), so that the dialog lays itself out for it.
+        m_reportedClientSize = wxDefaultSize;
         return;
     }
     client()->SetSize(moved ? ToWxRect(*moved) : PageRect());
+}
+
+void WxDialogPeer::ApplyMinimumSize() {
+    wxTopLevelWindow* top = topLevel();
+    const auto& minimum = m_dialog.minimumSize();
+    if (!top || !minimum)
+        return;
+    top->SetMinClientSize(wxSize(minimum->width, minimum->height));
 }
 
 void WxDialogPeer::ApplyCaption() {
@@ -165,6 +214,9 @@ void WxDialogPeer::ApplyCaption() {
 
 void WxDialogPeer::ApplyVisible() {
     wxWindow* window = m_top ? m_top.get() : m_client.get();
+    // By now the dialog's texts are in place.
+    if (m_dialog.visible())
+        NameControls(m_dialog);
     window->Show(m_dialog.visible());
     // A page lies over the tab control of its parent.
     if (m_dialog.visible() && !m_top)
@@ -205,6 +257,7 @@ int WxDialogPeer::RunModal() {
     if (!top)
         return kIdCancel;
     ApplyBackColour();
+    NameControls(m_dialog);
     if (auto* dialog = dynamic_cast<wxDialog*>(top))
         return dialog->ShowModal();
     return RunFrameModal();
@@ -262,6 +315,9 @@ void WxDialogPeer::OnCharHook(wxKeyEvent& event) {
         inner->PressEnter();
     } else if (plain && key == WXK_F1) {
         inner->PressHelp();
+    } else if (const auto pageKey = PageKeyOf(event); pageKey && !IsTextEntry(focus)) {
+        if (!inner->PressKey(*pageKey))
+            event.Skip();
     } else {
         event.Skip();
     }
@@ -281,11 +337,27 @@ void WxDialogPeer::OnSize(wxSizeEvent& event) {
     wxTopLevelWindow* top = topLevel();
     if (!top || !m_reportsResize)
         return;
+    ReportPlace();
     const wxSize size = top->GetClientSize();
     if (size == m_reportedClientSize)
         return;
     m_reportedClientSize = size;
     m_dialog.Resize(size.GetWidth(), size.GetHeight());
+}
+
+void WxDialogPeer::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    ReportPlace();
+}
+
+void WxDialogPeer::ReportPlace() {
+    wxTopLevelWindow* top = topLevel();
+    if (!top || !m_reportsResize || !top->IsShown() || top->IsIconized())
+        return;
+    // While maximised the window keeps the place it had before, to go back to it.
+    const bool maximized = top->IsMaximized();
+    m_dialog.UserPlace(maximized ? std::nullopt : std::optional<Rect>(FromWxRect(top->GetRect())),
+                       maximized);
 }
 
 void WxDialogPeer::OnMenu(wxCommandEvent& event) {

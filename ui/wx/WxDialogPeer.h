@@ -57,12 +57,15 @@ private:
     void ApplyVisible();
     void ApplyMenu();
     void ApplyMaximized();
+    void ApplyMinimumSize();
+    void ReportPlace();
     void ApplyBackColour();
     int RunFrameModal();
 
     void OnCharHook(wxKeyEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 

@@ -142,8 +142,8 @@ std::optional<std::u16string> WxHost::ChooseFolder(std::u16string_view title) {
     return m_services.ChooseFolder(title);
 }
 
-std::optional<ColourRef> WxHost::ChooseColour() {
-    return m_services.ChooseColour();
+std::optional<ColourRef> WxHost::ChooseColour(ColourRef current) {
+    return m_services.ChooseColour(current);
 }
 
 std::optional<PrintChoice> WxHost::PrintDialog() {
@@ -158,8 +158,8 @@ bool WxHost::SetClipboardText(std::string_view bytes) {
     return m_services.SetClipboardText(bytes);
 }
 
-void WxHost::ShellOpen(std::u16string_view target) {
-    CurrentPlatform().ShellOpen(target);
+bool WxHost::ShellOpen(std::u16string_view target) {
+    return CurrentPlatform().ShellOpen(target);
 }
 
 }  // namespace corvana::ui

@@ -43,11 +43,11 @@ public:
     std::optional<std::u16string> SaveFile(const FileRequest& request) override;
     std::optional<SaveChoice> SaveFileOfType(const FileRequest& request) override;
     std::optional<std::u16string> ChooseFolder(std::u16string_view title) override;
-    std::optional<ColourRef> ChooseColour() override;
+    std::optional<ColourRef> ChooseColour(ColourRef current) override;
     std::optional<PrintChoice> PrintDialog() override;
     std::unique_ptr<PrintDevice> CreatePrintDevice(const PrintChoice& choice) override;
     bool SetClipboardText(std::string_view bytes) override;
-    void ShellOpen(std::u16string_view target) override;
+    bool ShellOpen(std::u16string_view target) override;
     void BeginProgress(std::u16string_view title, bool cancellable) override {
         m_progress.Begin(title, cancellable);
     }

@@ -74,30 +74,39 @@ void WxListPeer::ApplyAllOwn() {
     ApplyRows();
 }
 
+std::u16string WxListPeer::ShownHeading(int index) const {
+    // The toolkit's list draws no sort arrow of its own here: the heading carries it, in front,
+    // where a narrow column still shows it.
+    const std::u16string& heading = m_list.column(index).heading;
+    if (index != m_list.sortColumn())
+        return heading;
+    return (m_list.sortDescending() ? u"\u25BC " : u"\u25B2 ") + heading;
+}
+
 void WxListPeer::ApplyColumns() {
     const int count = m_list.ColumnCount();
     if (list()->GetColumnCount() != count) {
         list()->DeleteAllColumns();
         m_headings.clear();
         for (int i = 0; i < count; ++i) {
-            const ListView::Column& column = m_list.column(i);
-            list()->InsertColumn(i, ToWx(column.heading), wxLIST_FORMAT_LEFT, column.width);
-            m_headings.push_back(column.heading);
+            m_headings.push_back(ShownHeading(i));
+            list()->InsertColumn(i, ToWx(m_headings.back()), wxLIST_FORMAT_LEFT,
+                                 m_list.column(i).width);
         }
         ApplyRows();
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const ListView::Column& column = m_list.column(i);
-        if (m_headings[i] != column.heading) {
+        const std::u16string shown = ShownHeading(i);
+        if (m_headings[i] != shown) {
             wxListItem heading;
             heading.SetMask(wxLIST_MASK_TEXT);
-            heading.SetText(ToWx(column.heading));
+            heading.SetText(ToWx(shown));
             list()->SetColumn(i, heading);
-            m_headings[i] = column.heading;
+            m_headings[i] = shown;
         }
-        if (list()->GetColumnWidth(i) != column.width)
-            list()->SetColumnWidth(i, column.width);
+        if (list()->GetColumnWidth(i) != m_list.column(i).width)
+            list()->SetColumnWidth(i, m_list.column(i).width);
     }
 }
 

@@ -28,6 +28,8 @@ private:
     void ApplyAllOwn() override;
     void ApplyColumns();
     void ApplyRows();
+    // A column's heading as shown: with an arrow on the sorted column.
+    std::u16string ShownHeading(int index) const;
     void ScheduleSelection();
     void FlushSelection();
     void ReadSelection();
@@ -43,7 +45,7 @@ private:
     WxVirtualList* list() const;
 
     ListView& m_list;
-    std::vector<std::u16string> m_headings;  // as shown
+    std::vector<std::u16string> m_headings;  // as shown, with the sort arrow
     bool m_selectionPending = false;
     bool m_readingSelection = false;
 };

@@ -38,8 +38,10 @@ wxMenuItem* BuildItem(wxMenu* menu, const MenuItem& item) {
         return new wxMenuItem(menu, wxID_SEPARATOR);
     wxMenu* submenu = item.children.empty() ? nullptr : BuildMenu(item.children).release();
     const int id = submenu ? wxID_ANY : MenuIdOf(item.command);
-    auto* entry =
-        new wxMenuItem(menu, id, EntryText(item.text), wxEmptyString, wxITEM_NORMAL, submenu);
+    wxString label = EntryText(item.text);
+    if (!item.accelerator.empty())
+        label += "\t" + ToWx(item.accelerator);
+    auto* entry = new wxMenuItem(menu, id, label, wxEmptyString, wxITEM_NORMAL, submenu);
     if (item.bitmap != 0) {
         const wxBitmap picture =
             ArtForResource(item.bitmap, wxSize(kMenuImageSize, kMenuImageSize));

@@ -6,8 +6,14 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+// After the toolkit's message box, whose base class it needs.
+#include <wx/generic/msgdlgg.h>
+#include <wx/textwrapper.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
+#include "platform/LocaleLanguage.h"
 #include "platform/Text.h"
 #include "ui/wx/WxText.h"
 
@@ -24,12 +30,14 @@ long MessageStyle(const MessageRequest& request) {
             style |= wxOK | wxCANCEL;
             break;
         case Buttons::YesNo:
-            style |= wxYES_NO;
+            style |= wxYES_NO | (request.defaultNo ? wxNO_DEFAULT : wxYES_DEFAULT);
             break;
     }
     switch (request.icon) {
         case Icon::None:
-            style |= wxICON_NONE;
+            // The box keeps the room of an icon in any case; the program's texts are all
+            // notices, so they show the notice icon there.
+            style |= wxICON_INFORMATION;
             break;
         case Icon::Question:
             style |= wxICON_QUESTION;
@@ -66,6 +74,31 @@ wxString Wildcard(std::u16string_view filter) {
     return wildcard;
 }
 
+constexpr int kMinimumLineWidth = 360;
+
+// Breaks a text into lines no wider than a width, at word boundaries; line breaks it has stay.
+class LineBreaker : public wxTextWrapper {
+public:
+    wxString Wrapped(wxWindow* window, const wxString& text, int width) {
+        Wrap(window, text, width);
+        return m_text;
+    }
+
+private:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+    wxString m_text;
+};
+
+// A button label of the toolkit's catalogue, its mnemonic mark ("_") made the framework's ("&").
+wxString ToolkitLabel(const char* label) {
+    wxString text = wxString::FromUTF8(CatalogueText("gtk30", label));
+    text.Replace("&", "&&");
+    text.Replace("_", "&");
+    return text;
+}
+
 }  // namespace
 
 wxWindow* ActiveTopLevel() {
@@ -81,14 +114,23 @@ WxModalServices::WxModalServices() {
 }
 
 Answer WxModalServices::MessageBox(const MessageRequest& request) {
-    wxMessageDialog box(ActiveTopLevel(), ToWx(request.text), ToWx(request.caption),
-                        MessageStyle(request));
+    // The toolkit's own box leaves the room of an icon but shows none; this one draws its icon.
+    // Its buttons say what the toolkit's own would, in the messages language.
+    wxGenericMessageDialog box(ActiveTopLevel(), ToWx(request.text), ToWx(request.caption),
+                               MessageStyle(request));
+    // It keeps a paragraph on one line: long texts are broken into lines of a readable width.
+    const int lineWidth = std::max(kMinimumLineWidth, wxGetDisplaySize().GetWidth() / 3);
+    box.SetMessage(LineBreaker().Wrapped(&box, ToWx(request.text), lineWidth));
+    box.SetYesNoCancelLabels(ToolkitLabel("_Yes"), ToolkitLabel("_No"), ToolkitLabel("_Cancel"));
+    box.SetOKCancelLabels(ToolkitLabel("_OK"), ToolkitLabel("_Cancel"));
     return AnswerOf(box.ShowModal(), request.buttons);
 }
 
 std::optional<SaveChoice> WxModalServices::AskForFile(const FileRequest& request, long style) {
-    wxFileDialog dialog(ActiveTopLevel(), wxFileSelectorPromptStr, ToWx(request.folder),
-                        ToWx(request.name), Wildcard(request.filter), style);
+    const wxString title =
+        request.title.empty() ? wxString(wxFileSelectorPromptStr) : ToWx(request.title);
+    wxFileDialog dialog(ActiveTopLevel(), title, ToWx(request.folder), ToWx(request.name),
+                        Wildcard(request.filter), style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return SaveChoice{FromWx(dialog.GetPath()), dialog.GetFilterIndex()};
@@ -117,7 +159,8 @@ std::optional<std::u16string> WxModalServices::ChooseFolder(std::u16string_view 
     return FromWx(dialog.GetPath());
 }
 
-std::optional<ColourRef> WxModalServices::ChooseColour() {
+std::optional<ColourRef> WxModalServices::ChooseColour(ColourRef current) {
+    m_colours.SetColour(ToWxColour(current));
     wxColourDialog dialog(ActiveTopLevel(), &m_colours);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;

@@ -24,7 +24,7 @@ public:
     std::optional<std::u16string> SaveFile(const FileRequest& request);
     std::optional<SaveChoice> SaveFileOfType(const FileRequest& request);
     std::optional<std::u16string> ChooseFolder(std::u16string_view title);
-    std::optional<ColourRef> ChooseColour();
+    std::optional<ColourRef> ChooseColour(ColourRef current);
     bool SetClipboardText(std::string_view bytes);
 
 private:

@@ -19,6 +19,7 @@ private:
     void ApplyOwn(Aspect aspect) override;
     void ApplyAllOwn() override;
     void ApplyTabs();
+    void NameForAssistiveTechnology();
     WxTabStrip* strip() const;
 
     TabControl& m_tabs;

@@ -35,4 +35,8 @@ inline wxRect ToWxRect(const Rect& rect) {
     return wxRect(rect.x, rect.y, rect.width, rect.height);
 }
 
+inline Rect FromWxRect(const wxRect& rect) {
+    return Rect{rect.x, rect.y, rect.width, rect.height};
+}
+
 }  // namespace corvana::ui

@@ -20,7 +20,9 @@ wxString WxVirtualList::OnGetItemText(long item, long column) const {
     // empty.
     if (!m_model || item >= m_model->ItemCount())
         return wxString();
-    return ToWx(m_model->ItemText(static_cast<int>(item), static_cast<int>(column)));
+    // A row is one line high: a note of several lines shows its first line.
+    return ToWx(
+        CellDisplayText(m_model->ItemText(static_cast<int>(item), static_cast<int>(column))));
 }
 
 wxItemAttr* WxVirtualList::OnGetItemAttr(long) const {

@@ -1,0 +1,78 @@
+#include "ui/wx/WxAccessible.h"
+
+#include <dlfcn.h>
+#include <wx/window.h>
+
+#include "ui/AccessibleName.h"
+#include "ui/Dialog.h"
+#include "ui/wx/WxControlPeer.h"
+#include "ui/wx/WxText.h"
+
+namespace corvana::ui {
+namespace {
+
+// The accessibility calls of the toolkit underneath, looked up where the program runs: a
+// toolkit without them leaves the names to the window names alone.
+struct AccessibilityCalls {
+    using GetAccessible = void* (*)(void* widget);
+    using SetName = void (*)(void* accessible, const char* name);
+    using SetRole = void (*)(void* accessible, int role);
+    GetAccessible getAccessible = nullptr;
+    SetName setName = nullptr;
+    SetRole setRole = nullptr;
+};
+
+template <class Function>
+Function Lookup(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+}
+
+const AccessibilityCalls& Calls() {
+    static const AccessibilityCalls calls{
+        Lookup<AccessibilityCalls::GetAccessible>("gtk_widget_get_accessible"),
+        Lookup<AccessibilityCalls::SetName>("atk_object_set_name"),
+        Lookup<AccessibilityCalls::SetRole>("atk_object_set_role")};
+    return calls;
+}
+
+void* AccessibleOf(wxWindow* window) {
+    const AccessibilityCalls& calls = Calls();
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    return calls.getAccessible && widget ? calls.getAccessible(widget) : nullptr;
+}
+
+// ATK_ROLE_PAGE_TAB_LIST of the accessibility toolkit.
+constexpr int kAtkPageTabList = 38;
+
+}  // namespace
+
+void SetAccessibleName(wxWindow* window, const wxString& name) {
+    if (!window || name.empty())
+        return;
+    window->SetName(name);
+    void* accessible = AccessibleOf(window);
+    if (accessible && Calls().setName)
+        Calls().setName(accessible, name.utf8_str());
+}
+
+void SetAccessibleRole(wxWindow* window, AccessibleRole role) {
+    void* accessible = AccessibleOf(window);
+    if (!accessible || !Calls().setRole)
+        return;
+    switch (role) {
+        case AccessibleRole::PageTabList:
+            Calls().setRole(accessible, kAtkPageTabList);
+            break;
+    }
+}
+
+void NameControls(const Dialog& dialog) {
+    for (const auto& control : dialog.controls()) {
+        if (control->kind() == ControlKind::TabControl)
+            continue;  // named by its chosen tab (WxTabPeer)
+        if (auto* peer = dynamic_cast<WxControlPeer*>(control->peer()))
+            SetAccessibleName(peer->window(), ToWx(AccessibleName(*control)));
+    }
+}
+
+}  // namespace corvana::ui
