@@ -1,6 +1,7 @@
 #include "list/CsvImportPlan.h"
 
 #include "list/CsvColumns.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,9 +75,11 @@ bool HasText(const AddressTexts& entry) {
 // which is counted and kept in the plan (up to a limit) or handed on.
 class PlanBuilder {
 public:
-    using EntrySink = std::function<void(const AddressTexts&)>;
-    PlanBuilder(std::u16string_view unnamedColumn, size_t keepEntries, EntrySink sink = {})
-        : m_unnamedColumn(unnamedColumn), m_keepEntries(keepEntries), m_sink(std::move(sink)) {}
+    PlanBuilder(std::u16string_view unnamedColumn, size_t keepEntries, bool keepStored = false)
+        : m_unnamedColumn(unnamedColumn), m_keepEntries(keepEntries), m_keepStored(keepStored) {
+        if (keepStored)
+            m_plan.storedRows = ui::TextRows(kTextFieldCount);
+    }
 
     void Add(std::vector<std::u16string>& record) {
         if (!m_started) {
@@ -102,15 +105,24 @@ public:
         m_plan.anyText = m_plan.anyText || HasText(m_entry);
         if (m_plan.entries.size() < m_keepEntries)
             m_plan.entries.push_back(m_entry);
-        if (m_sink)
-            m_sink(m_entry);
+        if (m_keepStored)
+            KeepStored();
     }
     CsvImportPlan& plan() { return m_plan; }
 
 private:
+    // The entry as the address book will store it, narrowed as the store narrows texts.
+    void KeepStored() {
+        for (std::u16string& text : m_entry) {
+            std::erase(text, u'\0');
+            if (!m_plan.storedRows.AppendCell(NarrowCp1252(text, &m_plan.replacedCharacters)))
+                m_plan.tooLarge = true;
+        }
+    }
+
     std::u16string_view m_unnamedColumn;
     size_t m_keepEntries;
-    EntrySink m_sink;
+    bool m_keepStored;
     bool m_started = false;
     CsvImportPlan m_plan;
     AddressTexts m_entry;
@@ -130,10 +142,16 @@ CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn) {
 }
 
 CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
-                           size_t keepEntries) {
+                           size_t keepEntries, bool keepStored) {
     const CsvEncoding encoding = DetectCsvEncoding(bytes);
     const char16_t separator = DetectCsvSeparator(bytes, encoding);
-    PlanBuilder builder(unnamedColumn, keepEntries);
+    PlanBuilder builder(unnamedColumn, keepEntries, keepStored);
+    if (keepStored) {
+        // Room for every entry at once: the entries' text is never longer than the file, and a
+        // file has at most one entry a line. Room never written to costs no memory.
+        const auto lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+        builder.plan().storedRows.Reserve(lines, bytes.size());
+    }
     const size_t unclosed =
         ForEachCsvRecord(bytes, encoding, separator,
                          [&](std::vector<std::u16string>& record) { builder.Add(record); });
@@ -147,16 +165,6 @@ CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedCo
         plan.unclosedQuoteLine = unclosed;
     }
     return std::move(plan);
-}
-
-size_t ForEachCsvEntry(std::string_view bytes, std::u16string_view unnamedColumn,
-                       const std::function<void(const AddressTexts&)>& onEntry) {
-    const CsvEncoding encoding = DetectCsvEncoding(bytes);
-    const char16_t separator = DetectCsvSeparator(bytes, encoding);
-    PlanBuilder builder(unnamedColumn, 0, onEntry);
-    ForEachCsvRecord(bytes, encoding, separator,
-                     [&](std::vector<std::u16string>& record) { builder.Add(record); });
-    return builder.plan().entryCount;
 }
 
 }  // namespace corvana

@@ -10,6 +10,7 @@
 
 #include "list/CsvReader.h"
 #include "store/AddressRecord.h"
+#include "ui/TextRows.h"
 
 namespace corvana {
 
@@ -40,6 +41,12 @@ struct CsvImportPlan {
     // any of them has a text.
     size_t entryCount = 0;
     bool anyText = false;
+    // With keepStored: every entry as the bytes the address book will store (fifteen cells a
+    // row, Windows-1252), the characters that had to be replaced on the way, and whether the
+    // entries were too large to hold (past 4 GiB of text).
+    ui::TextRows storedRows;
+    std::u16string replacedCharacters;
+    bool tooLarge = false;
 };
 
 // The entries of a parsed file. Own layout: a first record equal to
@@ -51,13 +58,9 @@ struct CsvImportPlan {
 CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn);
 
 // The same for a file's bytes (ReadCsv then PlanCsvImport), without keeping every record in
-// between; entries keeps the first keepEntries entries (entryCount counts all).
+// between; entries keeps the first keepEntries entries (entryCount counts all), and with
+// keepStored every entry is kept compactly in storedRows, as the import stores it.
 CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
-                           size_t keepEntries = SIZE_MAX);
-
-// Hands the entries of a file's bytes, as PlanCsvBytes makes them, one after the other to
-// onEntry without keeping them; returns their count. For a file without an unclosed quote.
-size_t ForEachCsvEntry(std::string_view bytes, std::u16string_view unnamedColumn,
-                       const std::function<void(const AddressTexts&)>& onEntry);
+                           size_t keepEntries = SIZE_MAX, bool keepStored = false);
 
 }  // namespace corvana

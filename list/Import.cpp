@@ -6,8 +6,8 @@
 
 #include "list/CCsvImportPreview.h"
 #include "list/Export.h"
-#include "list/VcardFile.h"
 #include "list/FileDialogPlace.h"
+#include "list/VcardFile.h"
 #include "platform/Platform.h"
 #include "services/Messages.h"
 #include "store/ReplacedCharacters.h"
@@ -53,9 +53,13 @@ void ShowNumberedMessage(const CTranslation& translation, int32_t textId, size_t
 std::optional<CsvImportPlan> ConfirmedCsvPlan(std::string_view bytes,
                                               const CTranslation& translation) {
     CsvImportPlan plan =
-        PlanCsvBytes(bytes, translation.GetText(kColumnNumberText), kPreviewEntries);
+        PlanCsvBytes(bytes, translation.GetText(kColumnNumberText), kPreviewEntries, true);
     if (plan.unclosedQuoteLine != 0) {
         ShowNumberedMessage(translation, kUnclosedQuoteText, plan.unclosedQuoteLine);
+        return std::nullopt;
+    }
+    if (plan.tooLarge) {
+        ShowMessage(translation, kImportFailedText);
         return std::nullopt;
     }
     if (HoldsNoEntries(plan)) {
@@ -105,36 +109,8 @@ Appended AppendWithProgress(std::u16string_view databasePath, size_t total,
     return Appended::Committed;
 }
 
-Appended AppendCsvEntries(std::u16string_view databasePath, std::string_view bytes,
-                          const CsvImportPlan& plan, const CTranslation& translation,
-                          std::u16string& replaced) {
-    return AppendWithProgress(
-        databasePath, plan.entryCount,
-        [&](SQLite3PowerClass::RecordAppender& appender, ui::Progress& progress, size_t& done) {
-            bool going = true;
-            ForEachCsvEntry(
-                bytes, translation.GetText(kColumnNumberText), [&](const AddressTexts& entry) {
-                    going = going && appender.Add(entry) && progress.Step(++done, plan.entryCount);
-                });
-            return going;
-        },
-        translation, replaced);
-}
-
-// The entries of a database file of our kind, read without changing it, as the bytes it holds;
-// nothing when it is not one.
-std::optional<ui::TextRows> DatabaseRows(const std::u16string& path) {
-    SQLite3PowerClass source;
-    ui::TextRows rows;
-    if (!source.SelectRows(path, kAddressTable, u"", u"", rows, DatabaseAccess::ReadOnly) ||
-        !source.m_statementRan || source.m_columnNames.size() != kColumnCount) {
-        return std::nullopt;
-    }
-    return rows;
-}
-
-Appended AppendDatabaseRows(std::u16string_view databasePath, const ui::TextRows& rows,
-                            const CTranslation& translation, std::u16string& replaced) {
+Appended AppendStoredRows(std::u16string_view databasePath, const ui::TextRows& rows,
+                          const CTranslation& translation, std::u16string& replaced) {
     const auto total = static_cast<size_t>(rows.RowCount());
     return AppendWithProgress(
         databasePath, total,
@@ -149,6 +125,18 @@ Appended AppendDatabaseRows(std::u16string_view databasePath, const ui::TextRows
             return true;
         },
         translation, replaced);
+}
+
+// The entries of a database file of our kind, read without changing it, as the bytes it holds;
+// nothing when it is not one.
+std::optional<ui::TextRows> DatabaseRows(const std::u16string& path) {
+    SQLite3PowerClass source;
+    ui::TextRows rows;
+    if (!source.SelectRows(path, kAddressTable, u"", u"", rows, DatabaseAccess::ReadOnly) ||
+        !source.m_statementRan || source.m_columnNames.size() != kColumnCount) {
+        return std::nullopt;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -178,8 +166,8 @@ bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTe
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
                      const CTranslation& translation) {
     if (source == ImportSource::VcardFile) {
-        const auto path =
-            AskForFile(VcardOpenFilter(translation), translation.GetText(ImportDialogTitle(source)));
+        const auto path = AskForFile(VcardOpenFilter(translation),
+                                     translation.GetText(ImportDialogTitle(source)));
         return path && ImportVcardFile(*path, DatabaseFilePath(dataFolder), translation);
     }
     const bool csv = source == ImportSource::CsvFile;
@@ -192,16 +180,18 @@ bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,
     std::u16string replaced;
     Appended appended = Appended::Failed;
     if (csv) {
-        const auto bytes = CurrentPlatform().ReadFile(*path);
-        std::optional<CsvImportPlan> plan;
+        auto bytes = CurrentPlatform().ReadFile(*path);
         if (bytes) {
-            plan = ConfirmedCsvPlan(*bytes, translation);
+            const std::optional<CsvImportPlan> plan = ConfirmedCsvPlan(*bytes, translation);
             if (!plan)
                 return false;  // not importable (already said) or the user stopped
-            appended = AppendCsvEntries(databasePath, *bytes, *plan, translation, replaced);
+            bytes.reset();     // the plan holds every entry; the file's bytes are not needed again
+            appended = AppendStoredRows(databasePath, plan->storedRows, translation, replaced);
+            if (appended == Appended::Committed)
+                replaced = plan->replacedCharacters;
         }
     } else if (const auto rows = DatabaseRows(*path); rows && !rows->Empty()) {
-        appended = AppendDatabaseRows(databasePath, *rows, translation, replaced);
+        appended = AppendStoredRows(databasePath, *rows, translation, replaced);
     }
     if (appended == Appended::Cancelled) {
         ShowMessage(translation, kImportCancelledText);

@@ -19,7 +19,8 @@ namespace corvana::ui {
 
 class TextRows {
 public:
-    explicit TextRows(int columnCount = 0);
+    TextRows() = default;
+    explicit TextRows(int columnCount);
 
     int ColumnCount() const { return m_columnCount; }
     int RowCount() const { return static_cast<int>(m_order.size()); }
