@@ -2,6 +2,8 @@
 
 #include "app/CAboutDlg.h"
 
+#include "ProgramVersion.h"
+
 namespace corvana {
 
 const ui::DialogTemplate& CAboutDlg::Template() {
@@ -10,8 +12,10 @@ const ui::DialogTemplate& CAboutDlg::Template() {
     static const ui::DialogTemplate layout = ui::WindowTemplate(
         kTemplateId, u"About Tessalynx Corvana Peoplefile", 235, 55, 128,
         {ControlAt(kIconId, K::Icon, u"", {11, 14, 21, 20}),
-         ControlAt(kNameId, K::Label, u"Tessalynx Corvana Peoplefile Version 7.00",
-                   {42, 14, 186, 8}),
+         ControlAt(
+             kNameId, K::Label,
+             std::u16string(u"Tessalynx Corvana Peoplefile Version ").append(kProgramVersionLabel),
+             {42, 14, 186, 8}),
          ControlAt(kCopyrightId, K::Label, u"Copyright (C) Tessalynx", {42, 26, 186, 8}),
          ControlAt(ui::kIdOk, K::DefaultButton, u"OK", {178, 36, 50, 14})});
     return layout;

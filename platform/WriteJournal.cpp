@@ -39,7 +39,9 @@ void RemoveTemporariesOfJournal(const std::filesystem::path& journal) {
             RemoveAbandonedTemporaries(FromUtf8(target));
     }
     lines.close();
-    (void)::truncate(journal.c_str(), 0);
+    // A journal that cannot be emptied keeps its lines: the next start looks for the same
+    // temporaries again and finds nothing left to remove.
+    [[maybe_unused]] const int emptied = ::truncate(journal.c_str(), 0);
 }
 
 }  // namespace corvana

@@ -1,17 +1,26 @@
 #include "ui/wx/WxArt.h"
 
 #include <wx/artprov.h>
+#include <wx/bmpbndl.h>
 
 #include <map>
+
+#include "ProgramIconSvg.h"
 
 namespace corvana::ui {
 namespace {
 
+// The program's own icon; every other picture comes from the theme.
+constexpr int kProgramIconId = 128;
+
+wxBitmap ProgramIcon(const wxSize& size) {
+    return wxBitmapBundle::FromSVG(kProgramIconSvg, size).GetBitmap(size);
+}
+
 // Stock art ids of the toolkit, or icon names of the desktop's theme.
 const std::map<int, wxArtID>& ArtIds() {
     static const std::map<int, wxArtID> ids = {
-        // The program's icon and the tab images.
-        {128, "x-office-address-book"},
+        // The tab images.
         {131, wxART_EDIT},
         {132, "preferences-system"},
         {133, wxART_FIND},
@@ -51,6 +60,8 @@ wxArtClient ClientFor(const wxSize& size) {
 }  // namespace
 
 wxBitmap ArtForResource(int resourceId, const wxSize& size) {
+    if (resourceId == kProgramIconId)
+        return ProgramIcon(size);
     const auto found = ArtIds().find(resourceId);
     if (found == ArtIds().end())
         return wxBitmap();
@@ -58,6 +69,13 @@ wxBitmap ArtForResource(int resourceId, const wxSize& size) {
 }
 
 wxIcon IconForResource(int resourceId, const wxSize& size) {
+    if (resourceId == kProgramIconId) {
+        wxIcon icon;
+        const wxBitmap bitmap = ProgramIcon(size);
+        if (bitmap.IsOk())
+            icon.CopyFromBitmap(bitmap);
+        return icon;
+    }
     const auto found = ArtIds().find(resourceId);
     if (found == ArtIds().end())
         return wxIcon();

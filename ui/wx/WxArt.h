@@ -1,6 +1,7 @@
 #pragma once
 // Pictures for the program's icon and bitmap resources (window icon, tab images, menu item
-// images), taken from the toolkit's stock art so that they match the desktop's icon theme.
+// images). The program's icon is its own picture; the others are the toolkit's stock art, so
+// that they match the desktop's icon theme.
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
