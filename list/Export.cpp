@@ -1,18 +1,24 @@
 #include "list/Export.h"
 
-#include "list/VcardFile.h"
+#include <functional>
+#include <optional>
+
 #include "list/FileDialogPlace.h"
+#include "list/VcardFile.h"
 
 #include "platform/FileError.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "services/Messages.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
 
 constexpr int32_t kOverwriteQuestionText = 440;
 constexpr int32_t kExportDoneText = 445;
+constexpr int32_t kExportProgressText = 1105;
+constexpr int32_t kExportCancelledText = 1106;
 
 struct KindFile {
     std::u16string_view filter;
@@ -52,18 +58,25 @@ void AppendLine(std::string& bytes, std::u16string_view text) {
     bytes += "\r\n";
 }
 
-void AppendTextListing(std::string& bytes, bool all, const ui::ListView& rows) {
+// Called for every row before it is written; false stops the export.
+using RowStep = std::function<bool(int row)>;
+
+bool AppendTextListing(std::string& bytes, bool all, const ui::ListView& rows,
+                       const RowStep& step) {
     const std::u16string title =
         all ? u"Tessalynx Corvana Peoplefile - exported all addresses"
             : u"Tessalynx Corvana Peoplefile - exported filtered addresses";
     AppendLine(bytes, title);
     AppendLine(bytes, std::u16string(title.size(), u'=') + u"\n");
     for (int row = 0; row < rows.ItemCount(); ++row) {
+        if (!step(row))
+            return false;
         for (int column = 0; column < kTextFieldCount; ++column) {
             AppendLine(bytes, rows.ItemText(row, column));
         }
         AppendLine(bytes, u"\n---\n");
     }
+    return true;
 }
 
 // Appends text as Windows-1252 bytes, "?" where that code page lacks a character; nothing else
@@ -79,9 +92,11 @@ void AppendCp1252(std::string& bytes, std::u16string_view text) {
     }
 }
 
-void AppendCsv(std::string& bytes, const ui::ListView& rows) {
+bool AppendCsv(std::string& bytes, const ui::ListView& rows, const RowStep& step) {
     AppendLine(bytes, kCsvHeader);
     for (int row = 0; row < rows.ItemCount(); ++row) {
+        if (!step(row))
+            return false;
         AppendCp1252(bytes, rows.ItemText(row, column::ID));
         for (int column = 0; column < kTextFieldCount; ++column) {
             bytes += ';';
@@ -94,6 +109,7 @@ void AppendCsv(std::string& bytes, const ui::ListView& rows) {
         }
         bytes += "\r\n";
     }
+    return true;
 }
 
 void AppendSpreadsheetLine(std::string& bytes, const ui::ListView& rows, int row) {
@@ -107,11 +123,54 @@ void AppendSpreadsheetLine(std::string& bytes, const ui::ListView& rows, int row
     bytes += "\r\n";
 }
 
-void AppendSpreadsheetCsv(std::string& bytes, const ui::ListView& rows) {
+bool AppendSpreadsheetCsv(std::string& bytes, const ui::ListView& rows, const RowStep& step) {
     bytes += "\xEF\xBB\xBF";
     AppendSpreadsheetLine(bytes, rows, -1);
-    for (int row = 0; row < rows.ItemCount(); ++row)
+    for (int row = 0; row < rows.ItemCount(); ++row) {
+        if (!step(row))
+            return false;
         AppendSpreadsheetLine(bytes, rows, row);
+    }
+    return true;
+}
+
+// The bytes of a text or CSV export; false when step stopped it.
+bool BuildExportBytes(ExportKind kind, const ui::ListView& rows, std::string& bytes,
+                      const RowStep& step) {
+    bytes.reserve(static_cast<size_t>(rows.ItemCount()) * 160);
+    if (kind == ExportKind::AllText || kind == ExportKind::FilteredText)
+        return AppendTextListing(bytes, kind == ExportKind::AllText, rows, step);
+    if (kind == ExportKind::AllCsv || kind == ExportKind::FilteredCsv)
+        return AppendCsv(bytes, rows, step);
+    if (kind == ExportKind::AllSpreadsheetCsv || kind == ExportKind::FilteredSpreadsheetCsv)
+        return AppendSpreadsheetCsv(bytes, rows, step);
+    if (kind == ExportKind::AllVcard || kind == ExportKind::FilteredVcard)
+        return AppendVcardFile(bytes, rows, VcardVersion::V4, step);
+    return true;
+}
+
+// BuildExportBytes with a progress window the user can cancel (then nothing is written and the
+// user is told so).
+std::optional<std::string> ExportBytesWithProgress(ExportKind kind, const ui::ListView& rows,
+                                                   VcardVersion version,
+                                                   const CTranslation& translation) {
+    std::string bytes;
+    bool built = false;
+    {
+        ui::Progress progress(translation.GetText(kExportProgressText), true);
+        const auto total = static_cast<uint64_t>(rows.ItemCount());
+        const RowStep step = [&](int row) {
+            return progress.Step(static_cast<uint64_t>(row), total);
+        };
+        built = kind == ExportKind::AllVcard || kind == ExportKind::FilteredVcard
+                    ? AppendVcardFile(bytes, rows, version, step)
+                    : BuildExportBytes(kind, rows, bytes, step);
+    }
+    if (!built) {
+        ShowMessage(translation, kExportCancelledText);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void WriteExport(const std::u16string& path, const std::string& bytes) {
@@ -141,14 +200,19 @@ bool MayWrite(const std::u16string& path, const CTranslation& translation) {
 void ExportVcardFile(const CViewTab& source, const CTranslation& translation) {
     const auto choice = ui::CurrentHost().SaveFileOfType(
         {VcardSaveFilter(translation), FileDialogFolder(),
-         translation.GetText(kVcardDefaultNameText), translation.GetText(ExportDialogTitle(ExportKind::AllVcard))});
+         translation.GetText(kVcardDefaultNameText),
+         translation.GetText(ExportDialogTitle(ExportKind::AllVcard))});
     if (!choice || choice->path.empty())
         return;
     NoteFileDialogChoice(choice->path);
     if (!MayWrite(choice->path, translation))
         return;
-    WriteExport(choice->path, VcardFileBytes(source.List(CViewTab::kListId),
-                                             VcardVersionOfFilter(choice->filterIndex)));
+    const auto bytes =
+        ExportBytesWithProgress(ExportKind::AllVcard, source.List(CViewTab::kListId),
+                                VcardVersionOfFilter(choice->filterIndex), translation);
+    if (!bytes)
+        return;
+    WriteExport(choice->path, *bytes);
     ShowMessage(translation, kExportDoneText);
 }
 
@@ -180,19 +244,8 @@ bool ExportsAllEntries(ExportKind kind) {
 }
 
 std::string ExportFileBytes(ExportKind kind, const CViewTab& source) {
-    const ui::ListView& rows = source.List(CViewTab::kListId);
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(rows.ItemCount()) * 160);
-    if (kind == ExportKind::AllText || kind == ExportKind::FilteredText) {
-        AppendTextListing(bytes, kind == ExportKind::AllText, rows);
-    } else if (kind == ExportKind::AllCsv || kind == ExportKind::FilteredCsv) {
-        AppendCsv(bytes, rows);
-    } else if (kind == ExportKind::AllSpreadsheetCsv ||
-               kind == ExportKind::FilteredSpreadsheetCsv) {
-        AppendSpreadsheetCsv(bytes, rows);
-    } else if (IsVcard(kind)) {
-        bytes = VcardFileBytes(rows, VcardVersion::V4);
-    }
+    (void)BuildExportBytes(kind, source.List(CViewTab::kListId), bytes, [](int) { return true; });
     return bytes;
 }
 
@@ -204,8 +257,13 @@ void ExportAddresses(ExportKind kind, const CViewTab& source, std::u16string_vie
     }
     const KindFile file = FileOf(kind);
     std::string bytes;
-    if (kind != ExportKind::DatabaseCopy)
-        bytes = ExportFileBytes(kind, source);
+    if (kind != ExportKind::DatabaseCopy) {
+        auto built = ExportBytesWithProgress(kind, source.List(CViewTab::kListId), VcardVersion::V4,
+                                             translation);
+        if (!built)
+            return;
+        bytes = std::move(*built);
+    }
     ui::Host& host = ui::CurrentHost();
     const int32_t title = ExportDialogTitle(kind);
     const auto path = host.SaveFile({std::u16string(file.filter), FileDialogFolder(),

@@ -50,14 +50,22 @@ VcardVersion VcardVersionOfFilter(int filterIndex) {
 
 std::string VcardFileBytes(const ui::ListView& rows, VcardVersion version) {
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(rows.ItemCount()) * 256);
+    (void)AppendVcardFile(bytes, rows, version, [](int) { return true; });
+    return bytes;
+}
+
+bool AppendVcardFile(std::string& bytes, const ui::ListView& rows, VcardVersion version,
+                     const std::function<bool(int row)>& step) {
+    bytes.reserve(bytes.size() + static_cast<size_t>(rows.ItemCount()) * 256);
     AddressTexts fields;
     for (int row = 0; row < rows.ItemCount(); ++row) {
+        if (!step(row))
+            return false;
         for (int column = 0; column < kTextFieldCount; ++column)
             fields[column] = rows.ItemText(row, column);
         AppendVcard(bytes, fields, version);
     }
-    return bytes;
+    return true;
 }
 
 std::u16string VcardOpenFilter(const CTranslation& translation) {

@@ -1,6 +1,7 @@
 #pragma once
 // vCard files of the list pages' entries, and the import of vCard files into the address book.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ VcardVersion VcardVersionOfFilter(int filterIndex);
 
 // One card for each row, in the rows' order.
 std::string VcardFileBytes(const ui::ListView& rows, VcardVersion version);
+// The same appended to bytes, calling step before every row; false when step stopped it.
+bool AppendVcardFile(std::string& bytes, const ui::ListView& rows, VcardVersion version,
+                     const std::function<bool(int row)>& step);
 
 // The open dialog's filter.
 std::u16string VcardOpenFilter(const CTranslation& translation);

@@ -137,3 +137,36 @@ TEST_F(CsvExport, ASpreadsheetFileExportedInAnotherLanguageReadsBack) {
 
 }  // namespace
 }  // namespace corvana
+
+namespace corvana {
+namespace {
+
+class ExportProgress : public testing::PageHome {};
+
+TEST_F(ExportProgress, EveryExportKindCanBeCancelledAndThenWritesNothing) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    CViewTab page;
+    page.m_dataFolder = dataFolder();
+    page.Create(nullptr);
+    page.SetUp(u"ColumnWidth", u"Sorting1");
+    page.FillList(u"", u"ID");
+    CTranslation translation;
+    translation.LoadTranslation();
+    for (const ExportKind kind : {ExportKind::AllText, ExportKind::AllCsv,
+                                  ExportKind::AllSpreadsheetCsv, ExportKind::AllVcard}) {
+        const auto file = platform.home() / "cancelled.out";
+        host.CancelNextProgress();
+        if (kind == ExportKind::AllVcard) {
+            host.QueueSave(U16(file));  // the vCard export asks for its file first
+        }
+        host.QueueMessage(ui::Answer::Ok);
+        ExportAddresses(kind, page, dataFolder(), translation);
+        EXPECT_FALSE(std::filesystem::exists(file)) << static_cast<int>(kind);
+        ASSERT_FALSE(host.messages().empty());
+        EXPECT_EQ(host.messages().back().text, translation.GetText(1106));
+        EXPECT_EQ(host.unusedAnswers(), 0u) << static_cast<int>(kind);
+    }
+}
+
+}  // namespace
+}  // namespace corvana
