@@ -1,29 +1,15 @@
 #include "ui/wx/WxCheckBoxPeer.h"
 
 #include <wx/checkbox.h>
-#include <wx/textwrapper.h>
 
 #include "ui/wx/WxText.h"
+#include "ui/wx/WxWrappedText.h"
 
 namespace corvana::ui {
 namespace {
 
 // Room the check mark and its gap take before the text.
 constexpr int kMarkWidth = 26;
-
-class LineJoiner : public wxTextWrapper {
-public:
-    wxString Wrapped(wxWindow* window, const wxString& text, int width) {
-        Wrap(window, text, width);
-        return m_text;
-    }
-
-private:
-    void OnOutputLine(const wxString& line) override { m_text += line; }
-    void OnNewLine() override { m_text += '\n'; }
-
-    wxString m_text;
-};
 
 }  // namespace
 
@@ -45,7 +31,7 @@ void WxCheckBoxPeer::ApplyText() {
         return;
     }
     const int width = PixelRect().GetWidth() - kMarkWidth;
-    box()->SetLabel(LineJoiner().Wrapped(box(), text, width > 0 ? width : -1));
+    box()->SetLabel(WrappedText(box(), text, width > 0 ? width : -1));
 }
 
 void WxCheckBoxPeer::ApplyGeometry(const wxRect& pixels) {

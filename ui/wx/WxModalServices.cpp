@@ -8,7 +8,6 @@
 #include <wx/msgdlg.h>
 // After the toolkit's message box, whose base class it needs.
 #include <wx/generic/msgdlgg.h>
-#include <wx/textwrapper.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "platform/LocaleLanguage.h"
 #include "platform/Text.h"
 #include "ui/wx/WxText.h"
+#include "ui/wx/WxWrappedText.h"
 
 namespace corvana::ui {
 namespace {
@@ -76,21 +76,6 @@ wxString Wildcard(std::u16string_view filter) {
 
 constexpr int kMinimumLineWidth = 360;
 
-// Breaks a text into lines no wider than a width, at word boundaries; line breaks it has stay.
-class LineBreaker : public wxTextWrapper {
-public:
-    wxString Wrapped(wxWindow* window, const wxString& text, int width) {
-        Wrap(window, text, width);
-        return m_text;
-    }
-
-private:
-    void OnOutputLine(const wxString& line) override { m_text += line; }
-    void OnNewLine() override { m_text += '\n'; }
-
-    wxString m_text;
-};
-
 // A button label of the toolkit's catalogue, its mnemonic mark ("_") made the framework's ("&").
 wxString ToolkitLabel(const char* label) {
     wxString text = wxString::FromUTF8(CatalogueText("gtk30", label));
@@ -120,7 +105,7 @@ Answer WxModalServices::MessageBox(const MessageRequest& request) {
                                MessageStyle(request));
     // It keeps a paragraph on one line: long texts are broken into lines of a readable width.
     const int lineWidth = std::max(kMinimumLineWidth, wxGetDisplaySize().GetWidth() / 3);
-    box.SetMessage(LineBreaker().Wrapped(&box, ToWx(request.text), lineWidth));
+    box.SetMessage(WrappedText(&box, ToWx(request.text), lineWidth));
     box.SetYesNoCancelLabels(ToolkitLabel("_Yes"), ToolkitLabel("_No"), ToolkitLabel("_Cancel"));
     box.SetOKCancelLabels(ToolkitLabel("_OK"), ToolkitLabel("_Cancel"));
     return AnswerOf(box.ShowModal(), request.buttons);
