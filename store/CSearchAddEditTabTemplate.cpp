@@ -18,13 +18,13 @@ const ui::DialogTemplate& CSearchAddEditTab::Template() {
             u"Fax:",        u"Mobile:",    u"E-Mail:",           u"Website:"};
         c.push_back(ControlAt(kHeadingId, K::Label, u"", {7, 7, 385, 11}));
         for (int k = 0; k < 9; ++k) {
-            c.push_back(ControlAt(kFieldLabelIds[k], K::Label, labels[k], {7, 25 + 14 * k, 59, 8}));
+            c.push_back(ControlAt(kFieldLabelIds[k], K::Label, labels[k], {7, 25 + 14 * k, 68, 8}));
             c.push_back(ControlAt(kFieldIds[k], K::Edit, u"",
                                   {76, 22 + 14 * k, k == column::ZIP ? 40 : 90, 13}, kField));
         }
         for (int k = 0; k < 5; ++k) {
             c.push_back(ControlAt(kFieldLabelIds[9 + k], K::Label, labels[9 + k],
-                                  {183, 25 + 14 * k, 59, 8}));
+                                  {183, 25 + 14 * k, 68, 8}));
             c.push_back(
                 ControlAt(kFieldIds[9 + k], K::Edit, u"", {252, 22 + 14 * k, 90, 13}, kField));
         }

@@ -1,8 +1,47 @@
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
 #include "WxTestSupport.h"
 #include "ui/wx/WxTabStrip.h"
 
 namespace corvana::ui::testing {
 namespace {
+
+struct AccessibleTab {
+    int role = 0;
+    std::string name;
+};
+
+// What assistive technology reads of a window's children, through the accessibility toolkit
+// under GTK.
+std::vector<AccessibleTab> AccessibleChildren(wxWindow* window) {
+    using GetAccessible = void* (*)(void*);
+    using ChildCount = int (*)(void*);
+    using Child = void* (*)(void*, int);
+    using Name = const char* (*)(void*);
+    using Role = int (*)(void*);
+    using Unref = void (*)(void*);
+    auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    auto accessibleOf = reinterpret_cast<GetAccessible>(find("gtk_widget_get_accessible"));
+    auto childCount = reinterpret_cast<ChildCount>(find("atk_object_get_n_accessible_children"));
+    auto child = reinterpret_cast<Child>(find("atk_object_ref_accessible_child"));
+    auto name = reinterpret_cast<Name>(find("atk_object_get_name"));
+    auto role = reinterpret_cast<Role>(find("atk_object_get_role"));
+    auto unref = reinterpret_cast<Unref>(find("g_object_unref"));
+    std::vector<AccessibleTab> children;
+    if (!accessibleOf || !childCount || !child || !name || !role || !unref)
+        return children;
+    void* accessible = accessibleOf(window->GetHandle());
+    for (int i = 0; accessible && i < childCount(accessible); ++i) {
+        void* item = child(accessible, i);
+        const char* text = name(item);
+        children.push_back({role(item), text ? text : ""});
+        unref(item);
+    }
+    return children;
+}
 
 using WxTabPeerTest = WxTest;
 
@@ -35,6 +74,19 @@ TEST_F(WxTabPeerTest, ClickOnATabSelectsItAndProgramChoiceIsSilent) {
     Settle();
     EXPECT_EQ(strip->current(), 4);
     EXPECT_EQ(changes, 1);
+
+    // Each tab is read out as a page tab with its own name.
+    using RoleForName = int (*)(const char*);
+    auto roleForName = reinterpret_cast<RoleForName>(::dlsym(RTLD_DEFAULT, "atk_role_for_name"));
+    ASSERT_TRUE(roleForName);
+    const int pageTab = roleForName("page tab");
+    const std::vector<AccessibleTab> read = AccessibleChildren(strip);
+    ASSERT_EQ(read.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(read[i].role, pageTab) << i;
+        const std::u16string text = texts[i];
+        EXPECT_EQ(read[i].name, std::string(text.begin(), text.end()));  // plain ASCII here
+    }
 }
 
 }  // namespace

@@ -16,10 +16,8 @@ namespace {
 struct AccessibilityCalls {
     using GetAccessible = void* (*)(void* widget);
     using SetName = void (*)(void* accessible, const char* name);
-    using SetRole = void (*)(void* accessible, int role);
     GetAccessible getAccessible = nullptr;
     SetName setName = nullptr;
-    SetRole setRole = nullptr;
 };
 
 template <class Function>
@@ -30,8 +28,7 @@ Function Lookup(const char* name) {
 const AccessibilityCalls& Calls() {
     static const AccessibilityCalls calls{
         Lookup<AccessibilityCalls::GetAccessible>("gtk_widget_get_accessible"),
-        Lookup<AccessibilityCalls::SetName>("atk_object_set_name"),
-        Lookup<AccessibilityCalls::SetRole>("atk_object_set_role")};
+        Lookup<AccessibilityCalls::SetName>("atk_object_set_name")};
     return calls;
 }
 
@@ -40,9 +37,6 @@ void* AccessibleOf(wxWindow* window) {
     void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
     return calls.getAccessible && widget ? calls.getAccessible(widget) : nullptr;
 }
-
-// ATK_ROLE_PAGE_TAB_LIST of the accessibility toolkit.
-constexpr int kAtkPageTabList = 38;
 
 }  // namespace
 
@@ -55,21 +49,10 @@ void SetAccessibleName(wxWindow* window, const wxString& name) {
         Calls().setName(accessible, name.utf8_str());
 }
 
-void SetAccessibleRole(wxWindow* window, AccessibleRole role) {
-    void* accessible = AccessibleOf(window);
-    if (!accessible || !Calls().setRole)
-        return;
-    switch (role) {
-        case AccessibleRole::PageTabList:
-            Calls().setRole(accessible, kAtkPageTabList);
-            break;
-    }
-}
-
 void NameControls(const Dialog& dialog) {
     for (const auto& control : dialog.controls()) {
         if (control->kind() == ControlKind::TabControl)
-            continue;  // named by its chosen tab (WxTabPeer)
+            continue;  // the toolkit's notebook names each tab by its text
         if (auto* peer = dynamic_cast<WxControlPeer*>(control->peer()))
             SetAccessibleName(peer->window(), ToWx(AccessibleName(*control)));
     }

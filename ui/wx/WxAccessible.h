@@ -1,6 +1,6 @@
 #pragma once
 // Names and roles for assistive technology. The toolkit names buttons and check boxes by their
-// labels itself; fields, lists and the tab strip get the names of ui/AccessibleName.h here,
+// labels itself; fields and lists get the names of ui/AccessibleName.h here,
 // both as the window's name and as the accessible object's name the screen reader speaks.
 
 class wxString;
@@ -11,9 +11,6 @@ namespace corvana::ui {
 class Dialog;
 
 void SetAccessibleName(wxWindow* window, const wxString& name);
-// Roles of the accessibility toolkit this backend sets.
-enum class AccessibleRole { PageTabList };
-void SetAccessibleRole(wxWindow* window, AccessibleRole role);
 // Names every control of dialog that has a window.
 void NameControls(const Dialog& dialog);
 

@@ -1,6 +1,5 @@
 #include "ui/wx/WxTabPeer.h"
 
-#include "ui/wx/WxAccessible.h"
 #include "ui/wx/WxArt.h"
 #include "ui/wx/WxTabStrip.h"
 #include "ui/wx/WxText.h"
@@ -30,19 +29,8 @@ WxTabStrip* WxTabPeer::strip() const {
 void WxTabPeer::ApplyOwn(Aspect aspect) {
     if (aspect == Aspect::Tabs)
         ApplyTabs();
-    if (aspect == Aspect::CurrentTab) {
+    if (aspect == Aspect::CurrentTab)
         strip()->SetCurrent(m_tabs.current());
-        NameForAssistiveTechnology();
-    }
-}
-
-void WxTabPeer::NameForAssistiveTechnology() {
-    // The strip draws its tabs itself: it speaks as a list of page tabs named by the tab that
-    // is chosen.
-    SetAccessibleRole(strip(), AccessibleRole::PageTabList);
-    const int current = m_tabs.current();
-    if (current >= 0 && current < m_tabs.ItemCount())
-        SetAccessibleName(strip(), ToWx(m_tabs.tab(current).text));
 }
 
 void WxTabPeer::ApplyAllOwn() {
@@ -62,7 +50,6 @@ void WxTabPeer::ApplyTabs() {
     }
     strip()->SetTabs(std::move(shown));
     strip()->SetCurrent(m_tabs.current());
-    NameForAssistiveTechnology();
 }
 
 }  // namespace corvana::ui

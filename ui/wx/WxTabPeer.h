@@ -19,7 +19,6 @@ private:
     void ApplyOwn(Aspect aspect) override;
     void ApplyAllOwn() override;
     void ApplyTabs();
-    void NameForAssistiveTechnology();
     WxTabStrip* strip() const;
 
     TabControl& m_tabs;

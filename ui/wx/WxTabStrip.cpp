@@ -1,165 +1,116 @@
 #include "ui/wx/WxTabStrip.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/renderer.h>
-#include <wx/settings.h>
+#include <dlfcn.h>
+#include <wx/panel.h>
 
 #include <algorithm>
 
 namespace corvana::ui {
 namespace {
 
-constexpr int kImageSize = 16;
-constexpr int kPadding = 8;      // inside a tab, left and right
-constexpr int kImageGap = 5;     // between picture and text
-constexpr int kStripIndent = 2;  // before the first tab
-constexpr int kLift = 2;         // how much higher the current tab stands
+// The window's layout gives the tab row the height of a line of text and a small picture; the
+// desktop theme's tabs are taller and would reach under the pages. A style sheet for this one
+// notebook takes their extra padding away (looked up where the program runs, as the toolkit
+// underneath is GTK only there).
+constexpr char kCompactTabs[] =
+    "notebook > header > tabs > tab { padding: 1px 8px; min-height: 0; }"
+    "notebook > header { padding: 0; }";
 
-wxColour Blend(const wxColour& a, const wxColour& b, double share) {
-    auto mix = [&](unsigned char x, unsigned char y) {
-        return static_cast<unsigned char>(x + (y - x) * share);
-    };
-    return wxColour(mix(a.Red(), b.Red()), mix(a.Green(), b.Green()), mix(a.Blue(), b.Blue()));
+void UseCompactTabs(wxWindow* notebook) {
+    using NewProvider = void* (*)();
+    using LoadData = int (*)(void* provider, const char* data, long length, void** error);
+    using StyleContext = void* (*)(void* widget);
+    using AddProvider = void (*)(void* context, void* provider, unsigned priority);
+    using Unref = void (*)(void* object);
+    const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    auto newProvider = reinterpret_cast<NewProvider>(find("gtk_css_provider_new"));
+    auto loadData = reinterpret_cast<LoadData>(find("gtk_css_provider_load_from_data"));
+    auto styleContext = reinterpret_cast<StyleContext>(find("gtk_widget_get_style_context"));
+    auto addProvider = reinterpret_cast<AddProvider>(find("gtk_style_context_add_provider"));
+    auto unref = reinterpret_cast<Unref>(find("g_object_unref"));
+    void* widget = notebook->GetHandle();
+    if (!newProvider || !loadData || !styleContext || !addProvider || !unref || !widget)
+        return;
+    constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+    void* provider = newProvider();
+    if (loadData(provider, kCompactTabs, -1, nullptr))
+        addProvider(styleContext(widget), provider, kApplicationPriority);
+    unref(provider);
 }
 
 }  // namespace
 
 WxTabStrip::WxTabStrip(wxWindow* parent, std::function<void(int)> chosen)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
-      m_chosen(std::move(chosen)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &WxTabStrip::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &WxTabStrip::OnLeftDown, this);
-    Bind(wxEVT_KEY_DOWN, &WxTabStrip::OnKeyDown, this);
-    Bind(wxEVT_SET_FOCUS, &WxTabStrip::OnFocusChange, this);
-    Bind(wxEVT_KILL_FOCUS, &WxTabStrip::OnFocusChange, this);
+    : wxNotebook(parent, wxID_ANY), m_chosen(std::move(chosen)) {
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &WxTabStrip::OnChanging, this);
+    UseCompactTabs(this);
 }
 
 void WxTabStrip::SetTabs(std::vector<Tab> tabs) {
-    m_tabs = std::move(tabs);
-    Refresh();
+    m_settingTabs = true;
+    const int kept = GetSelection();
+    DeleteAllPages();
+    wxVector<wxBitmapBundle> images;
+    for (const Tab& tab : tabs)
+        images.push_back(tab.image.IsOk() ? wxBitmapBundle(tab.image) : wxBitmapBundle());
+    SetImages(images);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        // An empty page: the owner's page window covers the page area.
+        auto* page = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(0, 0));
+        AddPage(page, tabs[i].text, false,
+                tabs[i].image.IsOk() ? static_cast<int>(i) : wxWithImages::NO_IMAGE);
+    }
+    if (kept >= 0 && kept < static_cast<int>(GetPageCount()))
+        ChangeSelection(kept);
+    m_settingTabs = false;
 }
 
 void WxTabStrip::SetCurrent(int index) {
-    m_current = index;
-    Refresh();
-}
-
-int WxTabStrip::HeaderHeight() const {
-    return std::max(kImageSize, GetCharHeight()) + 10;
-}
-
-int WxTabStrip::TabWidth(const Tab& tab) const {
-    int width = 2 * kPadding + GetTextExtent(tab.text).GetWidth();
-    if (tab.image.IsOk())
-        width += kImageSize + kImageGap;
-    return width;
+    if (index >= 0 && index < static_cast<int>(GetPageCount()) && index != GetSelection())
+        ChangeSelection(index);
 }
 
 wxRect WxTabStrip::TabRect(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_tabs.size()))
+    if (index < 0 || index >= static_cast<int>(GetPageCount()))
         return wxRect();
-    int x = kStripIndent;
-    for (int i = 0; i < index; ++i)
-        x += TabWidth(m_tabs[i]);
-    return wxRect(x, kLift, TabWidth(m_tabs[index]), HeaderHeight() - kLift);
-}
-
-int WxTabStrip::HitTest(const wxPoint& point) const {
-    for (int i = 0; i < static_cast<int>(m_tabs.size()); ++i) {
-        wxRect rect = TabRect(i);
-        if (i == m_current)
-            rect = wxRect(rect.GetX() - kLift, 0, rect.GetWidth() + 2 * kLift, HeaderHeight());
-        if (rect.Contains(point))
-            return i;
+    // The toolkit gives no rectangles, only which tab lies under a point: scan the tab row.
+    const int width = GetClientSize().GetWidth();
+    const int height = std::min(GetClientSize().GetHeight(), 3 * GetCharHeight() + 16);
+    for (int y = 2; y < height; y += 2) {
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < width; ++x) {
+            long flags = 0;
+            if (const_cast<WxTabStrip*>(this)->HitTest(wxPoint(x, y), &flags) == index) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            } else if (left >= 0) {
+                break;
+            }
+        }
+        if (left >= 0) {
+            int bottom = y;
+            while (bottom + 1 < height &&
+                   const_cast<WxTabStrip*>(this)->HitTest(wxPoint(left, bottom + 1)) == index)
+                ++bottom;
+            return wxRect(left, y, right - left + 1, bottom - y + 1);
+        }
     }
-    return -1;
+    return wxRect();
 }
 
-void WxTabStrip::Choose(int index) {
-    if (index < 0 || index >= static_cast<int>(m_tabs.size()) || index == m_current)
+void WxTabStrip::OnChanging(wxBookCtrlEvent& event) {
+    if (m_settingTabs)
         return;
-    if (m_chosen)
-        m_chosen(index);
-}
-
-void WxTabStrip::DrawTab(wxDC& dc, int index) {
-    const bool isCurrent = index == m_current;
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    const wxColour edge = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-    wxRect rect = TabRect(index);
-    if (isCurrent)
-        rect = wxRect(rect.GetX() - kLift, 0, rect.GetWidth() + 2 * kLift, HeaderHeight() + 1);
-
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(isCurrent ? window : Blend(face, edge, 0.15)));
-    dc.DrawRectangle(rect);
-    dc.SetPen(wxPen(edge));
-    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetLeft(), rect.GetTop());
-    dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetTop());
-    dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
-
-    const Tab& tab = m_tabs[index];
-    int x = rect.GetLeft() + kPadding + (isCurrent ? kLift : 0);
-    const int middle = rect.GetTop() + (isCurrent ? HeaderHeight() : rect.GetHeight()) / 2;
-    if (tab.image.IsOk()) {
-        dc.DrawBitmap(tab.image, x, middle - kImageSize / 2, true);
-        x += kImageSize + kImageGap;
-    }
-    const wxSize extent = dc.GetTextExtent(tab.text);
-    dc.SetTextForeground(
-        wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT));
-    dc.DrawText(tab.text, x, middle - extent.GetHeight() / 2);
-    if (isCurrent && HasFocus()) {
-        wxRendererNative::Get().DrawFocusRect(
-            this, dc,
-            wxRect(x - 2, middle - extent.GetHeight() / 2 - 1, extent.GetWidth() + 4,
-                   extent.GetHeight() + 2));
-    }
-}
-
-void WxTabStrip::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetFont(GetFont());
-    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
-    dc.Clear();
-
-    const wxSize size = GetClientSize();
-    const int top = HeaderHeight();
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-    dc.DrawRectangle(0, top, size.GetWidth(), size.GetHeight() - top);
-
-    for (int i = 0; i < static_cast<int>(m_tabs.size()); ++i) {
-        if (i != m_current)
-            DrawTab(dc, i);
-    }
-    if (m_current >= 0 && m_current < static_cast<int>(m_tabs.size()))
-        DrawTab(dc, m_current);
-}
-
-void WxTabStrip::OnLeftDown(wxMouseEvent& event) {
-    event.Skip();  // lets the click give the strip the focus
-    Choose(HitTest(event.GetPosition()));
-}
-
-void WxTabStrip::OnKeyDown(wxKeyEvent& event) {
-    switch (event.GetKeyCode()) {
-        case WXK_LEFT:
-            Choose(m_current - 1);
-            break;
-        case WXK_RIGHT:
-            Choose(m_current + 1);
-            break;
-        default:
-            event.Skip();
-    }
-}
-
-void WxTabStrip::OnFocusChange(wxFocusEvent& event) {
-    event.Skip();
-    Refresh();
+    // The owner decides; it sets the tab it chose through SetCurrent, after the toolkit has
+    // finished with this change.
+    event.Veto();
+    const int index = event.GetSelection();
+    CallAfter([this, index] {
+        if (m_chosen && index != GetSelection())
+            m_chosen(index);
+    });
 }
 
 }  // namespace corvana::ui
