@@ -115,6 +115,7 @@ private:
     void ApplyPageColours();
 
     // Page switching.
+    void LeaveShownPage();
     void LeaveListPage(CViewTab& list);
     void LeaveSearchPage();
     void LeaveEditPage();

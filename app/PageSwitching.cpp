@@ -41,20 +41,7 @@ void CCorvanaPeoplefileDlg::ApplyPageColours() {
 }
 
 void CCorvanaPeoplefileDlg::SwitchPage() {
-    KillTimer(kPollTimer);
-    if (m_allList.m_shown) {
-        LeaveListPage(m_allList);
-    } else if (m_filteredList.m_shown) {
-        LeaveListPage(m_filteredList);
-    } else if (m_searchPage.m_shown) {
-        LeaveSearchPage();
-    } else if (m_editPage.m_shown) {
-        LeaveEditPage();
-    } else if (m_displayPage.m_shown) {
-        LeaveDisplayPage();
-    } else if (m_optionsPage.m_shown) {
-        LeaveOptionsPage();
-    }
+    LeaveShownPage();
     switch (Tabs().current()) {
         case kAllPage:
             EnterListPage(m_allList, u"");
@@ -88,6 +75,23 @@ void CCorvanaPeoplefileDlg::SwitchPage() {
             break;
     }
     ApplyPageColours();
+}
+
+void CCorvanaPeoplefileDlg::LeaveShownPage() {
+    KillTimer(kPollTimer);
+    if (m_allList.m_shown) {
+        LeaveListPage(m_allList);
+    } else if (m_filteredList.m_shown) {
+        LeaveListPage(m_filteredList);
+    } else if (m_searchPage.m_shown) {
+        LeaveSearchPage();
+    } else if (m_editPage.m_shown) {
+        LeaveEditPage();
+    } else if (m_displayPage.m_shown) {
+        LeaveDisplayPage();
+    } else if (m_optionsPage.m_shown) {
+        LeaveOptionsPage();
+    }
 }
 
 void CCorvanaPeoplefileDlg::LeaveListPage(CViewTab& list) {

@@ -10,9 +10,9 @@
 namespace corvana {
 
 void CCorvanaPeoplefileDlg::ShutDown() {
-    SelectPage(kAllPage);
-    SwitchPage();
-    KillTimer(kPollTimer);
+    // The page shown stores what it holds (the editor its entry, the options their values);
+    // nothing is shown again, so no list is read for a window about to close.
+    LeaveShownPage();
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
         EncryptBookAtClose(DataFolder(), m_optionsPage, m_translation);
     }

@@ -108,9 +108,48 @@ public:
         if (m_keepStored)
             KeepStored();
     }
+    // A record as the file's bytes. Entries of the program's own layout that only need keeping
+    // as stored bytes skip decoding: a Windows-1252 field, or a UTF-8 field of plain ASCII, is
+    // already what the store would make of it.
+    void AddBytes(std::vector<std::string>& record, CsvEncoding encoding) {
+        if (m_started && m_plan.layout == CsvLayout::Own && m_keepStored &&
+            m_plan.entries.size() >= m_keepEntries && StoredAsTheyAre(record, encoding)) {
+            AddOwnBytes(record);
+            return;
+        }
+        m_decoded.resize(record.size());
+        for (size_t i = 0; i < record.size(); ++i)
+            m_decoded[i] = DecodeCsvField(record[i], encoding);
+        Add(m_decoded);
+    }
     CsvImportPlan& plan() { return m_plan; }
 
 private:
+    static bool StoredAsTheyAre(const std::vector<std::string>& record, CsvEncoding encoding) {
+        if (encoding == CsvEncoding::Windows1252)
+            return true;
+        return std::all_of(record.begin(), record.end(), [](const std::string& field) {
+            return std::all_of(field.begin(), field.end(),
+                               [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+        });
+    }
+
+    // OwnEntry and KeepStored over bytes: the fields 2..16, cut or padded, without NULs.
+    void AddOwnBytes(std::vector<std::string>& record) {
+        m_plan.linesAdjusted = m_plan.linesAdjusted || record.size() != kColumnCount;
+        ++m_plan.entryCount;
+        for (size_t i = 1; i < kColumnCount; ++i) {
+            std::string_view stored;
+            if (i < record.size() && !record[i].empty()) {
+                m_plan.anyText = true;
+                std::erase(record[i], '\0');
+                stored = record[i];
+            }
+            if (!m_plan.storedRows.AppendCell(stored))
+                m_plan.tooLarge = true;
+        }
+    }
+
     // The entry as the address book will store it, narrowed as the store narrows texts.
     void KeepStored() {
         for (std::u16string& text : m_entry) {
@@ -126,6 +165,7 @@ private:
     bool m_started = false;
     CsvImportPlan m_plan;
     AddressTexts m_entry;
+    std::vector<std::u16string> m_decoded;
 };
 
 }  // namespace
@@ -152,9 +192,9 @@ CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedCo
         const auto lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
         builder.plan().storedRows.Reserve(lines, bytes.size());
     }
-    const size_t unclosed =
-        ForEachCsvRecord(bytes, encoding, separator,
-                         [&](std::vector<std::u16string>& record) { builder.Add(record); });
+    const size_t unclosed = ForEachCsvByteRecord(
+        bytes, encoding, static_cast<char>(separator),
+        [&](std::vector<std::string>& record) { builder.AddBytes(record, encoding); });
     CsvImportPlan& plan = builder.plan();
     plan.encoding = encoding;
     plan.separator = separator;

@@ -206,18 +206,25 @@ size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
     return ForEachRecordOf(text, separator, onRecord);
 }
 
+size_t ForEachCsvByteRecord(std::string_view bytes, CsvEncoding encoding, char separator,
+                            const std::function<void(std::vector<std::string>&)>& onRecord) {
+    return ForEachRecordOf<char>(WithoutByteOrderMark(bytes, encoding), separator, onRecord);
+}
+
+std::u16string DecodeCsvField(std::string_view field, CsvEncoding encoding) {
+    return encoding == CsvEncoding::Windows1252 ? WidenCp1252(field) : FromUtf8(field);
+}
+
 size_t ForEachCsvRecord(std::string_view bytes, CsvEncoding encoding, char16_t separator,
                         const std::function<void(std::vector<std::u16string>&)>& onRecord) {
     std::vector<std::u16string> decoded;
-    return ForEachRecordOf<char>(
-        WithoutByteOrderMark(bytes, encoding), static_cast<char>(separator),
-        [&](std::vector<std::string>& record) {
-            decoded.resize(record.size());
-            for (size_t i = 0; i < record.size(); ++i)
-                decoded[i] = encoding == CsvEncoding::Windows1252 ? WidenCp1252(record[i])
-                                                                  : FromUtf8(record[i]);
-            onRecord(decoded);
-        });
+    return ForEachCsvByteRecord(bytes, encoding, static_cast<char>(separator),
+                                [&](std::vector<std::string>& record) {
+                                    decoded.resize(record.size());
+                                    for (size_t i = 0; i < record.size(); ++i)
+                                        decoded[i] = DecodeCsvField(record[i], encoding);
+                                    onRecord(decoded);
+                                });
 }
 
 CsvTable ParseCsv(std::u16string_view text, char16_t separator) {

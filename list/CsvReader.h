@@ -47,6 +47,12 @@ size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
 // on its own, so the whole file is never held decoded.
 size_t ForEachCsvRecord(std::string_view bytes, CsvEncoding encoding, char16_t separator,
                         const std::function<void(std::vector<std::u16string>&)>& onRecord);
+// The records of a file's bytes as they stand (a byte-order mark skipped), for a caller that
+// keeps bytes and decodes only what it must.
+size_t ForEachCsvByteRecord(std::string_view bytes, CsvEncoding encoding, char separator,
+                            const std::function<void(std::vector<std::string>&)>& onRecord);
+// One field of such a record, decoded.
+std::u16string DecodeCsvField(std::string_view field, CsvEncoding encoding);
 // DetectCsvSeparator over a file's bytes in their encoding.
 char16_t DetectCsvSeparator(std::string_view bytes, CsvEncoding encoding);
 

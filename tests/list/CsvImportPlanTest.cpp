@@ -86,5 +86,47 @@ TEST(CsvImportPlan, AnUnclosedQuoteLeavesNoEntries) {
     EXPECT_TRUE(plan.entries.empty());
 }
 
+// The stored bytes of a file in the program's own layout are read without decoding where that
+// changes nothing; they must be exactly what decoding every entry and narrowing it would store.
+TEST(CsvImportPlan, StoredBytesMatchTheDecodedEntriesNarrowed) {
+    const std::string ownHeader = NarrowLow8(kCsvHeader) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252 with accents, euro and a NUL",
+         ownHeader + "1;J\xfcrgen;M\xfcller;;;;K\xf6ln;50667;;;;;;;;\x80 5\r\n" +
+             "2;Ana;Pe\xf1"
+             "a;;;;;;;;;;;;;a" +
+             std::string(1, '\0') + "b\r\n" +
+             "3;Zo\xeb;;;;;;;;;;;;;;\r\n4;short;line\r\n5;long;;;;;;;;;;;;;;;;x;y\r\n"},
+        {"UTF-8, plain and accented lines mixed",
+         "1;Ada;Lovelace;;;;London;;;;;;;;;\r\n2;J\xc3\xbcrgen;M\xc3\xbcller;;;;;;;;;;;;;\r\n"
+         "3;Grace;Hopper;;;;;;;;;;;;;\r\n4;\xc5\x81ukasz;;;;;;;;;;;;;;\xe2\x82\xac\r\n"
+         "5;Alan;Turing;;;;;;;;;;;;;\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const size_t keep : {size_t{0}, size_t{1}, size_t{100}}) {
+            const CsvImportPlan plan = PlanCsvBytes(c.bytes, u"Column %d", keep, true);
+            const CsvImportPlan decoded = PlanCsvBytes(c.bytes, u"Column %d");
+            ASSERT_EQ(plan.storedRows.RowCount(), static_cast<int>(decoded.entries.size()))
+                << c.name;
+            EXPECT_EQ(plan.entries.size(), std::min(keep, decoded.entries.size())) << c.name;
+            EXPECT_EQ(plan.entryCount, decoded.entryCount) << c.name;
+            EXPECT_EQ(plan.linesAdjusted, decoded.linesAdjusted) << c.name;
+            std::u16string replaced;
+            for (int row = 0; row < plan.storedRows.RowCount(); ++row) {
+                for (int field = 0; field < kTextFieldCount; ++field) {
+                    std::u16string text = decoded.entries[static_cast<size_t>(row)][field];
+                    std::erase(text, u'\0');
+                    EXPECT_EQ(plan.storedRows.Bytes(row, field), NarrowCp1252(text, &replaced))
+                        << c.name << " row " << row << " field " << field;
+                }
+            }
+            EXPECT_EQ(plan.replacedCharacters, replaced) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvana
