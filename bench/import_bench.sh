@@ -14,18 +14,28 @@ trap 'rm -rf "$work"' EXIT
 columns="FirstName,LastName,Company,Address1,Address2,Town,ZIP,StateProvince,Country,Phone,Fax,Mobile,EMail,Website,MoreInfo"
 header="0;FirstName;LastName;Company;Address1;Address2;Town;ZIP;StateProvince;Country;Phone;Fax;Mobile;eMail;Web;MoreInfo"
 
-measure() {  # prints "best_wall_ms peak_kb" of the runs of the command; setup runs before each
-    local best=999999999 peak=0
+# One timed run of a command after its setup; prints "wall_ms peak_kb".
+timed() {
+    bash -c "$2"
+    /usr/bin/time -f "%e %M" -o "$work/time" bash -c "$1" > /dev/null
+    local seconds kb
+    read -r seconds kb < "$work/time"
+    echo "$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }') $kb"
+}
+
+# The two commands take turns, so that a machine busy with something else for a while slows
+# both alike; prints "best_ms_a peak_kb_a best_ms_b peak_kb_b". Setups run before each run.
+measure_pair() {
+    local best_a=999999999 peak_a=0 best_b=999999999 peak_b=0 ms kb
     for ((run = 0; run < runs; run++)); do
-        bash -c "$2"
-        /usr/bin/time -f "%e %M" -o "$work/time" bash -c "$1" > /dev/null
-        read -r seconds kb < "$work/time"
-        local ms
-        ms=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')
-        ((ms < best)) && best=$ms
-        ((kb > peak)) && peak=$kb
+        read -r ms kb < <(timed "$1" "$2")
+        ((ms < best_a)) && best_a=$ms
+        ((kb > peak_a)) && peak_a=$kb
+        read -r ms kb < <(timed "$3" "$4")
+        ((ms < best_b)) && best_b=$ms
+        ((kb > peak_b)) && peak_b=$kb
     done
-    echo "$best $peak"
+    echo "$best_a $peak_a $best_b $peak_b"
 }
 
 for size in $sizes; do
@@ -50,12 +60,13 @@ menu ImportCsv
 close
 SCRIPT
     fresh="rm -rf '$data' '$work/home' && mkdir -p '$data' '$work/home' && cp '$build/program/tessalynx_corvana_peoplefile.sqlite' '$data/'"
-    read -r ours_ms ours_kb < <(measure \
-        "'$build/program/corvana-peoplefile-scenario' --home '$work/home' '$work/import.script'" "$fresh")
+    read -r ours_ms ours_kb cli_ms cli_kb < <(measure_pair \
+        "'$build/program/corvana-peoplefile-scenario' --home '$work/home' '$work/import.script'" \
+        "$fresh" \
+        "sqlite3 '$work/cli.sqlite' \"CREATE TABLE Addresses (Old TEXT, $columns);\" \
+            '.mode csv' '.separator ;' \".import --skip 1 '$csv' Addresses\"" \
+        "rm -f '$work/cli.sqlite'")
     imported=$(sqlite3 "$data/tessalynx_corvana_peoplefile.sqlite" "SELECT COUNT(*) FROM Addresses;")
-    read -r cli_ms cli_kb < <(measure "sqlite3 '$work/cli.sqlite' \
-        \"CREATE TABLE Addresses (Old TEXT, $columns);\" '.mode csv' '.separator ;' \
-        \".import --skip 1 '$csv' Addresses\"" "rm -f '$work/cli.sqlite'")
     echo
     echo "CSV import of $size entries, file $((file_bytes / 1048576)) MiB (best of $runs; $imported imported)"
     printf '  %-34s %8s %10s %8s %8s\n' "" "wall ms" "peak MiB" "ratio" "x file"
