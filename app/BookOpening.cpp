@@ -6,12 +6,15 @@
 #include "store/DatabaseCrypto.h"
 #include "store/PasswordVerifier.h"
 #include "store/SQLite3PowerClass.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
 
 constexpr int kTries = 3;
 constexpr int32_t kTryAgainText = 961;
+constexpr int32_t kOpeningProtectedText = 1107;
+constexpr int32_t kEncryptingText = 1108;
 
 void RemoveStaging(const std::u16string& staging) {
     if (CurrentPlatform().IsRegularFile(staging))
@@ -66,6 +69,14 @@ bool IsUsableLeftover(const std::u16string& plainPath) {
     return database.CountRows(plainPath, kAddressTable) && database.m_rowCount > 0;
 }
 
+DatabaseCryptoResult EncryptWithProgress(std::u16string_view plainPath,
+                                         std::u16string_view encryptedPath,
+                                         std::u16string_view password,
+                                         const CTranslation& translation) {
+    ui::Progress progress(translation.GetText(kEncryptingText), false);
+    return EncryptDatabase(plainPath, encryptedPath, password, &progress);
+}
+
 void StorePasswordVerifier(const PowerClass& settings, const std::u16string& password,
                            bool replaceVerifier) {
     if (!replaceVerifier && IsPasswordVerifier(settings.ReadSetting(u"Options2")))
@@ -86,8 +97,10 @@ BookOpening OpenEncryptedBook(CPassword& prompt, ui::Dialog* parent,
             return BookOpening::Cancelled;
         RemoveStaging(staging);
         // The decryption itself proves the password (a right check byte alone does not).
-        const DatabaseCryptoResult result =
-            DecryptDatabase(encryptedPath, staging, prompt.m_password);
+        const DatabaseCryptoResult result = [&] {
+            ui::Progress progress(translation.GetText(kOpeningProtectedText), false);
+            return DecryptDatabase(encryptedPath, staging, prompt.m_password, &progress);
+        }();
         if (result == DatabaseCryptoResult::Ok) {
             opened.password = prompt.m_password;
             if (keepLeftover && IsUsableLeftover(plainPath)) {

@@ -10,6 +10,7 @@
 #include "app/CPassword.h"
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
+#include "store/DatabaseCrypto.h"
 
 namespace corvana {
 
@@ -41,6 +42,12 @@ struct OpenedBook {
 [[nodiscard]] bool IsUsableLeftover(const std::u16string& plainPath);
 
 // The text with its first "%s" replaced by path.
+// EncryptDatabase under a progress window (it cannot be stopped).
+[[nodiscard]] DatabaseCryptoResult EncryptWithProgress(std::u16string_view plainPath,
+                                                       std::u16string_view encryptedPath,
+                                                       std::u16string_view password,
+                                                       const CTranslation& translation);
+
 [[nodiscard]] std::u16string WithPath(std::u16string text, const std::u16string& path);
 
 // Makes "Options2" a verifier of password (MakePasswordVerifier) unless it holds one already: an

@@ -262,9 +262,10 @@ void COptions::CloseBookLeftIn(const std::u16string& folder, const std::u16strin
     const std::u16string plain = DatabaseFilePath(folder);
     if (password.empty() || !EntryExists(plain) || !MayReplaceEncrypted(encrypted))
         return;
-    const DatabaseCryptoResult result = IsWholeAddressDatabase(plain)
-                                            ? EncryptDatabase(plain, encrypted, password)
-                                            : DatabaseCryptoResult::NotADatabase;
+    const DatabaseCryptoResult result =
+        IsWholeAddressDatabase(plain)
+            ? EncryptWithProgress(plain, encrypted, password, m_translation)
+            : DatabaseCryptoResult::NotADatabase;
     if (result != DatabaseCryptoResult::Ok) {
         ShowMessageText(m_translation,
                         WithPath(m_translation.GetText(kMoveEncryptFailedText), plain),

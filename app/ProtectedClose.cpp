@@ -33,7 +33,7 @@ void EncryptBookAtClose(const std::u16string& dataFolder, const COptions& option
     if (IsWholeAddressDatabase(plain)) {
         result = options.m_closePassword.empty()
                      ? DatabaseCryptoResult::EmptyPassword
-                     : EncryptDatabase(plain, encrypted, options.m_closePassword);
+                     : EncryptWithProgress(plain, encrypted, options.m_closePassword, translation);
     }
     if (result == DatabaseCryptoResult::NotADatabase) {
         // The encrypted file keeps the last whole book; what lies at the database's place stays

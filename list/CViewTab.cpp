@@ -8,6 +8,7 @@
 #include "services/Messages.h"
 #include "services/ProgramValues.h"
 #include "store/SQLite3PowerClass.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
@@ -23,6 +24,8 @@ constexpr int32_t kNothingToEditText = 90;
 constexpr int32_t kCopyEntryText = 455;
 constexpr int32_t kPrintText = 460;
 constexpr int32_t kPrintFailedText = 520;
+constexpr int32_t kPreparingPrintText = 1090;
+constexpr int32_t kPrintStoppedText = 1109;
 constexpr int32_t kNothingToCopyText = 525;
 constexpr int32_t kAllCountText = 560;
 constexpr int32_t kFilteredCountText = 565;
@@ -335,14 +338,27 @@ AddressTexts CViewTab::RowTexts(int row) const {
 }
 
 void CViewTab::OnPrintAddresses() {
+    // Laying out many entries takes a while: the first half of the progress is the entries
+    // made into lines, the second the lines put on pages. Stopping prints nothing.
+    ui::Progress progress(m_translation.GetText(kPreparingPrintText), true);
+    const auto rows = static_cast<uint64_t>(Rows().ItemCount());
     m_settings.m_lineList.clear();
     for (int row = 0; row < Rows().ItemCount(); ++row) {
+        if (!progress.Step(static_cast<uint64_t>(row), 2 * rows)) {
+            ShowMessage(m_translation, kPrintStoppedText);
+            return;
+        }
         for (auto& line : EntryLines(RowTexts(row), m_translation)) {
             m_settings.m_lineList.push_back(std::move(line));
         }
         m_settings.m_lineList.insert(m_settings.m_lineList.end(), {u"", u"---", u""});
     }
-    if (!m_settings.PrintLines())
+    const bool printed = m_settings.PrintLines([&](size_t line, size_t lineCount) {
+        return progress.Step(rows + line * rows / std::max<size_t>(lineCount, 1), 2 * rows);
+    });
+    if (m_settings.m_printStopped)
+        ShowMessage(m_translation, kPrintStoppedText);
+    else if (!printed)
         ShowMessage(m_translation, kPrintFailedText);
 }
 

@@ -154,6 +154,9 @@ size_t FileReader::Read(char* buffer, size_t size) {
             break;
         total += static_cast<size_t>(got);
     }
+    m_bytesRead += total;
+    if (m_watcher && total > 0)
+        m_watcher(m_bytesRead);
     return total;
 }
 

@@ -4,6 +4,8 @@
 // target. A writer destroyed without a successful Commit() removes its temporary file and leaves
 // the target as it was.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,10 +58,16 @@ public:
     [[nodiscard]] bool ok() const { return m_fd >= 0 && !m_failed; }
     // Reads up to size bytes; returns the count read, 0 at the end or on failure (see ok()).
     size_t Read(char* buffer, size_t size);
+    // Called after each read with the bytes read so far (for a progress display).
+    void WatchReading(std::function<void(uint64_t bytesRead)> watcher) {
+        m_watcher = std::move(watcher);
+    }
 
 private:
     int m_fd = -1;
     bool m_failed = false;
+    uint64_t m_bytesRead = 0;
+    std::function<void(uint64_t)> m_watcher;
 };
 
 }  // namespace corvana

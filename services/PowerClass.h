@@ -8,6 +8,7 @@
 // window operation that asked ends there and shows the error's message.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +97,12 @@ public:
     // Output (PowerClassOutput.cpp).
     // Asks for a printer and prints m_lineList on A4 pages in a fixed-pitch font. True when the
     // document was printed to its end; false when the user cancelled, the paper was neither A4
-    // nor Letter, or the printing system reported an error.
-    [[nodiscard]] bool PrintLines();
+    // nor Letter, or the printing system reported an error. A step, when given, is called for
+    // each line laid out (line, count of lines); once it returns false nothing is printed, the
+    // result is false and m_printStopped true.
+    using PrintStep = std::function<bool(size_t line, size_t lineCount)>;
+    [[nodiscard]] bool PrintLines(const PrintStep& step = {});
+    bool m_printStopped = false;
     // Puts the text on the clipboard as 8-bit text: each character as its Windows-1252 byte, "?"
     // for one that code page lacks. False when the clipboard could not be opened.
     bool CopyToClipboard(std::u16string_view text);

@@ -53,7 +53,8 @@ std::vector<std::u16string> Pieces(const std::u16string& line) {
 
 }  // namespace
 
-bool PowerClass::PrintLines() {
+bool PowerClass::PrintLines(const PrintStep& step) {
+    m_printStopped = false;
     ui::Host& host = ui::CurrentHost();
     const auto choice = host.PrintDialog();
     if (!choice)
@@ -73,7 +74,13 @@ bool PowerClass::PrintLines() {
     int status = device->StartPage();
     if (status > 0) {
         int y = 0;
+        size_t lineIndex = 0;
         for (const auto& line : m_lineList) {
+            if (step && !step(lineIndex++, m_lineList.size())) {
+                // The document is dropped unfinished: the print system gets nothing.
+                m_printStopped = true;
+                return false;
+            }
             if (y > kLastLineY) {
                 y = 0;
                 if (status > 0) {

@@ -10,6 +10,7 @@
 #include "store/DatabaseCryptoKey.h"
 #include "store/DatabaseCryptoV2.h"
 #include "store/SQLite3PowerClass.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
@@ -25,6 +26,16 @@ constexpr size_t kLengthByte = 36;
 
 char Low8(int64_t value) {
     return static_cast<char>(value & 0xFF);
+}
+
+// Steps progress with the share of the file at path that reader has read.
+void ShowReading(FileReader& reader, std::u16string_view path, ui::Progress* progress) {
+    if (progress == nullptr)
+        return;
+    const uint64_t size = CurrentPlatform().FileSize(path).value_or(0);
+    reader.WatchReading([progress, size](uint64_t done) {
+        (void)progress->Step(done, std::max(size, done));  // this work cannot be stopped
+    });
 }
 
 Result OpenResult(const FileReader& reader, std::u16string_view path) {
@@ -247,10 +258,12 @@ DatabaseCryptoResult VerifyDatabasePassword(std::u16string_view password,
 }
 
 DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
-                                     std::u16string_view plainPath, std::u16string_view password) {
+                                     std::u16string_view plainPath, std::u16string_view password,
+                                     ui::Progress* progress) {
     if (password.empty())
         return Result::EmptyPassword;
     FileReader reader(encryptedPath);
+    ShowReading(reader, encryptedPath, progress);
     Version version = Version::None;
     if (const Result opened = OpenEncrypted(reader, encryptedPath, version); opened != Result::Ok) {
         return opened;
@@ -269,7 +282,7 @@ DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
 
 DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
                                      std::u16string_view encryptedPath,
-                                     std::u16string_view password) {
+                                     std::u16string_view password, ui::Progress* progress) {
     if (password.empty())
         return Result::EmptyPassword;
     // A run killed while it decrypted left the entries unencrypted beside the encrypted file.
@@ -280,6 +293,7 @@ DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
         FileReader plain(plainPath);
         if (const Result opened = OpenResult(plain, plainPath); opened != Result::Ok)
             return opened;
+        ShowReading(plain, plainPath, progress);
         // A folder opens for reading, but no read succeeds.
         if (CurrentPlatform().IsFolder(plainPath))
             return Result::Unreadable;

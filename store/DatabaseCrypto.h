@@ -31,6 +31,10 @@
 
 namespace corvana {
 
+namespace ui {
+class Progress;
+}
+
 inline constexpr std::string_view kEncryptedHeaderText = "Tessalynx Corvana Peoplefile 200 x";
 inline constexpr size_t kEncryptedHeaderSize = 38;
 
@@ -109,9 +113,11 @@ enum class DatabaseCryptoResult {
 // apply them to the new file; WriteFailed when one stays). The encrypted file stays in place.
 // Results: Ok, EmptyPassword, Missing, Unreadable, BadHeader, WrongPassword, Damaged,
 // WriteFailed.
+// With a progress, the reading of the encrypted file steps it (it cannot be stopped).
 [[nodiscard]] DatabaseCryptoResult DecryptDatabase(std::u16string_view encryptedPath,
                                                    std::u16string_view plainPath,
-                                                   std::u16string_view password);
+                                                   std::u16string_view password,
+                                                   ui::Progress* progress = nullptr);
 
 // Replaces encryptedPath with the second-version encrypted form of the plain file (fresh salt and
 // nonce, the cost of CurrentKeyDerivationCost()) and then deletes the plain file. Refuses with
@@ -128,8 +134,10 @@ enum class DatabaseCryptoResult {
 // the temporary files that runs killed while writing any of these files left beside them (a
 // decrypted one holds the entries unencrypted). Results: Ok, EmptyPassword, Missing, Unreadable,
 // NotADatabase, WriteFailed (also when the backup could not be written), PlainFileKept.
+// With a progress, the reading of the plain file steps it (it cannot be stopped).
 [[nodiscard]] DatabaseCryptoResult EncryptDatabase(std::u16string_view plainPath,
                                                    std::u16string_view encryptedPath,
-                                                   std::u16string_view password);
+                                                   std::u16string_view password,
+                                                   ui::Progress* progress = nullptr);
 
 }  // namespace corvana

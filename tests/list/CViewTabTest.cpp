@@ -480,6 +480,13 @@ TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
     EXPECT_EQ(*(secondPage + 1), "print text 200 200 \"x\"");
     EXPECT_EQ(lines.back(), "print end 1");
 
+    // A step that stops the layout part way: the document never reaches its end.
+    host.QueuePrint(ui::PrintChoice{ui::kPaperA4});
+    EXPECT_FALSE(page.m_settings.PrintLines([](size_t line, size_t) { return line < 5; }));
+    EXPECT_TRUE(page.m_settings.m_printStopped);
+    const auto stoppedLines = printed();
+    EXPECT_EQ(std::count(stoppedLines.begin(), stoppedLines.end(), "print end 1"), 0);
+
     host.QueuePrint(std::nullopt);
     host.QueueMessage(ui::Answer::Ok);
     page.OnPrintAddresses();
@@ -487,10 +494,29 @@ TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
     host.QueueMessage(ui::Answer::Ok);
     host.QueueMessage(ui::Answer::Ok);
     page.OnPrintAddresses();
-    const auto shown = TakeTranscript();
+    std::vector<std::string> shown;
+    for (const std::string& line : TakeTranscript()) {
+        if (line.rfind("progress ", 0) != 0)
+            shown.push_back(line);
+    }
     EXPECT_NE(shown[1].find(ui::Quoted(page.m_translation.GetText(520))), std::string::npos);
     EXPECT_NE(shown[3].find("Tessalynx Printing Error"), std::string::npos);
     EXPECT_NE(shown[4].find(ui::Quoted(page.m_translation.GetText(520))), std::string::npos);
+
+    // Stopped while the entries are laid out: no printer is asked for, nothing is printed, and
+    // the user is told that, not that printing failed.
+    AddTen();
+    Refill();
+    host.QueueMessage(ui::Answer::Ok);
+    host.CancelNextProgress();
+    page.OnPrintAddresses();
+    const auto stopped = TakeTranscript();
+    EXPECT_TRUE(std::none_of(stopped.begin(), stopped.end(), [](const std::string& line) {
+        return line.rfind("print ", 0) == 0 || line.rfind("dialog print", 0) == 0;
+    }));
+    EXPECT_TRUE(std::any_of(stopped.begin(), stopped.end(), [&](const std::string& line) {
+        return line.find(ui::Quoted(page.m_translation.GetText(1109))) != std::string::npos;
+    }));
 }
 
 }  // namespace
