@@ -94,9 +94,9 @@ void CDuplicatesDlg::SetColumns() {
     groups.InsertColumn(0, m_translation.GetText(kNamesHeading));
     groups.InsertColumn(1, m_translation.GetText(kFoundByHeading));
     groups.InsertColumn(2, m_translation.GetText(kCountHeading));
-    groups.SetColumnWidth(0, 420);
-    groups.SetColumnWidth(1, 220);
-    groups.SetColumnWidth(2, 60);
+    groups.SetColumnWidth(0, 520);
+    groups.SetColumnWidth(1, 280);
+    groups.SetColumnWidth(2, 70);
     ui::ListView& members = List(kMembersId);
     members.InsertColumn(0, u"ID");
     members.SetColumnWidth(0, 40);
@@ -108,7 +108,7 @@ void CDuplicatesDlg::SetColumns() {
     fields.InsertColumn(0, m_translation.GetText(kFieldHeading));
     fields.InsertColumn(1, m_translation.GetText(kMergedHeading));
     fields.SetColumnWidth(0, 120);
-    fields.SetColumnWidth(1, 340);
+    fields.SetColumnWidth(1, 460);
     for (int id : {kGroupsId, kMembersId, kFieldsId})
         List(id).SetExtendedStyle(true, true);
 }
