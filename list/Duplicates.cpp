@@ -15,6 +15,7 @@ constexpr int32_t kUndoRefusedText = 1150;
 constexpr int32_t kUndoneText = 1151;
 constexpr int32_t kUndoFailedText = 1152;
 constexpr int32_t kImportedDuplicatesText = 1153;
+constexpr int32_t kOneImportedDuplicateText = 1156;
 
 bool ReadRows(std::u16string_view databasePath, ui::TextRows& rows) {
     SQLite3PowerClass store;
@@ -92,10 +93,12 @@ bool OfferDuplicatesAfterImport(std::u16string_view dataFolder, int32_t firstNew
     const size_t count = CountDuplicatesOfExisting(rows, FindDuplicateGroups(rows), firstNewId);
     if (count == 0)
         return false;
-    if (ShowMessageText(
-            translation,
-            TextWithNumber(translation, kImportedDuplicatesText, static_cast<int64_t>(count)),
-            ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+    const std::u16string question =
+        count == 1
+            ? translation.GetText(kOneImportedDuplicateText)
+            : TextWithNumber(translation, kImportedDuplicatesText, static_cast<int64_t>(count));
+    if (ShowMessageText(translation, question, ui::Buttons::YesNo, ui::Icon::Question) !=
+        ui::Answer::Yes) {
         return false;
     }
     return ShowDuplicates(dataFolder, translation, session, parent);
