@@ -138,6 +138,7 @@ MergeResult MergeEntries(std::u16string_view databasePath,
         return result;
     }
     MergeRecord& record = result.record;
+    record.databasePath = std::u16string(databasePath);
     record.rowCountBefore = *rowCount;
     record.keptBefore = entries.front();
     const RemovalPlan plan =
@@ -178,7 +179,7 @@ MergeResult MergeEntries(std::u16string_view databasePath,
 }
 
 UndoOutcome UndoMerge(std::u16string_view databasePath, const MergeRecord& record) {
-    if (record.rowCountAfter < 0)
+    if (record.rowCountAfter < 0 || record.databasePath != databasePath)
         return UndoOutcome::Refused;
     const std::optional<int32_t> rowCount = CountEntries(databasePath);
     if (!rowCount)

@@ -41,6 +41,7 @@ AddressTexts MergedTexts(const std::vector<AddressTexts>& entries, const Address
                          const FieldLabels& labels);
 
 struct MergeRecord {
+    std::u16string databasePath;  // the book the merge changed
     int32_t rowCountBefore = 0;
     int32_t rowCountAfter = 0;
     AddressRecord keptBefore;              // the kept entry as it was
@@ -74,7 +75,8 @@ enum class UndoOutcome {
     Failed,       // a statement failed: everything was rolled back
 };
 
-// Takes the merge back when the book still holds what the merge left.
+// Takes the merge back when it was made in this book (another data folder may have been chosen
+// since) and the book still holds what the merge left.
 [[nodiscard]] UndoOutcome UndoMerge(std::u16string_view databasePath, const MergeRecord& record);
 
 }  // namespace corvana

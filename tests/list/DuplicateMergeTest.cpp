@@ -165,6 +165,16 @@ TEST_F(DuplicateMerge, UndoIsRefusedWhenTheBookChangedWhereTheMergeLeftIt) {
     }
 }
 
+TEST_F(DuplicateMerge, UndoIsRefusedInAnotherBook) {
+    AddPeople(4);
+    const MergeRecord record = Merge({1, 2});
+    // The same entries in another file (the user chose another data folder since).
+    const auto other = platform.home() / "other.sqlite";
+    std::filesystem::copy_file(dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite", other);
+    EXPECT_EQ(UndoMerge(U16(other), record), UndoOutcome::Refused);
+    EXPECT_EQ(UndoMerge(databasePath(), record), UndoOutcome::Restored);
+}
+
 TEST_F(DuplicateMerge, UndoAfterAnEditElsewhereRestoresAndKeepsTheEdit) {
     AddPeople(7);
     const MergeRecord record = Merge({2, 3, 5});
