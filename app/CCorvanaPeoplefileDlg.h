@@ -13,6 +13,7 @@
 #include "app/CPassword.h"
 #include "app/ProtectedStart.h"
 #include "list/CViewTab.h"
+#include "list/Duplicates.h"
 #include "list/ExportKind.h"
 #include "platform/InstanceLock.h"
 #include "services/CDisplay.h"
@@ -137,6 +138,10 @@ private:
     void OnLanguageSelection();
     void OnExport(ExportKind kind);
     void OnImport(ImportSource source);
+    void OnFindDuplicates();
+    void OnUndoMerge();
+    // Shows the book again after entries were merged or a merge was taken back.
+    void ShowChangedBook();
     void OnShowHelp();
     void OnWebsite();
     // Opens target with the desktop's opener; when that fails, says so with failedText (its
@@ -147,6 +152,8 @@ private:
     void BackupReminder();
 
     std::unique_ptr<InstanceLock> m_instanceLock;
+    // Merges that can be taken back and groups dismissed, until the program closes.
+    DuplicateSession m_duplicates;
     bool m_started = false;                // the first InitMainWindow has run to its end
     std::optional<ui::Size> m_clientSize;  // as the window last reported it
     bool m_ended = false;

@@ -35,7 +35,9 @@ const ui::MenuTemplate& MenuBarTemplate() {
                             MenuCommand(u"  Add/&Edit data", kViewEdit),
                             MenuCommand(u"  &Display Settings", kViewDisplay),
                             MenuCommand(u"  &Options", kViewOptions), MenuSeparator(),
-                            MenuCommand(u"  &New Entry", kNewEntry)}),
+                            MenuCommand(u"  &New Entry", kNewEntry), MenuSeparator(),
+                            MenuCommand(u"  Find &Duplicates...", kFindDuplicates),
+                            MenuCommand(u"  &Undo Merge", kUndoMerge)}),
          Submenu(u"&Help", {MenuCommand(u"  Show &help file", kShowHelp), MenuSeparator(),
                             MenuCommand(u"  Go to Tessalynx &website", kWebsite),
                             MenuCommand(u"  &About", kAbout)})}};

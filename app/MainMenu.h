@@ -38,6 +38,8 @@ inline constexpr int kExportFilteredVcard = 32812;
 inline constexpr int kExportAllSpreadsheetCsv = 32820;
 inline constexpr int kExportFilteredSpreadsheetCsv = 32821;
 inline constexpr int kNewEntry = 32830;
+inline constexpr int kFindDuplicates = 32840;
+inline constexpr int kUndoMerge = 32841;
 
 // The keys of the commands that have one; the menu entries show them.
 struct MenuAccelerator {

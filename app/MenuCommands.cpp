@@ -5,11 +5,13 @@
 #include "app/CAboutDlg.h"
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/MainMenu.h"
+#include "list/Duplicates.h"
 #include "list/Export.h"
 #include "list/Import.h"
 #include "services/CLanguage.h"
 #include "services/Messages.h"
 #include "services/OptionsFlags.h"
+#include "store/SQLite3PowerClass.h"
 
 namespace corvana {
 namespace {
@@ -26,8 +28,15 @@ struct MenuText {
 constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
 constexpr std::array<MenuText, 7> kFileTexts = {
     {{550, 164}, {400, 159}, {405, 159}, {410, 160}, {415, 158}, {210, 153}, {212, 149}}};
-constexpr std::array<MenuText, 7> kViewTexts = {
-    {{217, 156}, {219, 144}, {221, 155}, {222, 146}, {730, 154}, {223, 154}, {1060, 167}}};
+constexpr std::array<MenuText, 9> kViewTexts = {{{217, 156},
+                                                 {219, 144},
+                                                 {221, 155},
+                                                 {222, 146},
+                                                 {730, 154},
+                                                 {223, 154},
+                                                 {1060, 167},
+                                                 {1130, 0},
+                                                 {1131, 0}}};
 constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
 constexpr std::array<int, 3> kImportBitmaps = {163, 161, 171};
 constexpr std::array<int, 4> kExportAllBitmaps = {162, 163, 161, 171};
@@ -126,6 +135,12 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
             SelectPage(kEditPage);
             SwitchPage();
             m_editPage.OnAddNew();
+            break;
+        case menu::kFindDuplicates:
+            OnFindDuplicates();
+            break;
+        case menu::kUndoMerge:
+            OnUndoMerge();
             break;
         case menu::kPrintAll:
         case menu::kPrintFiltered: {
@@ -267,12 +282,41 @@ void CCorvanaPeoplefileDlg::OnImport(ImportSource source) {
     // entry on screen is saved: the imported entries follow both.
     if (m_editPage.m_shown)
         SwitchPage();
+    SQLite3PowerClass store;
+    const bool counted =
+        store.CountRows(DatabaseFilePath(DataFolder()), kAddressTable) && store.m_statementRan;
     if (!ImportAddresses(source, DataFolder(), m_translation))
         return;
     if (source == ImportSource::DatabaseFile)
         SwitchPage();
     else
         InitMainWindow();
+    if (counted && OfferDuplicatesAfterImport(DataFolder(), NextEntryId(store.m_rowCount),
+                                              m_translation, m_duplicates, this)) {
+        ShowChangedBook();
+    }
+}
+
+void CCorvanaPeoplefileDlg::OnFindDuplicates() {
+    // The entry on screen in the editor is stored first: merging renumbers entries.
+    if (m_editPage.m_shown)
+        SwitchPage();
+    if (ShowDuplicates(DataFolder(), m_translation, m_duplicates, this))
+        ShowChangedBook();
+}
+
+void CCorvanaPeoplefileDlg::OnUndoMerge() {
+    if (m_editPage.m_shown)
+        SwitchPage();
+    if (UndoLastMerge(DataFolder(), m_translation, m_duplicates))
+        ShowChangedBook();
+}
+
+void CCorvanaPeoplefileDlg::ShowChangedBook() {
+    // The shown page is entered again: the lists are read anew and the editor follows its entry
+    // to its new number (its form was stored before the book changed).
+    m_editPage.CountEntries();
+    SwitchPage();
 }
 
 void CCorvanaPeoplefileDlg::BackupReminder() {

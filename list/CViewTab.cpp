@@ -4,6 +4,7 @@
 
 #include "list/ColumnWidths.h"
 #include "list/EntryLines.h"
+#include "list/EntryRemoval.h"
 #include "services/Collation.h"
 #include "services/Messages.h"
 #include "services/ProgramValues.h"
@@ -264,22 +265,9 @@ TransactionResult CViewTab::RemoveEntries(std::vector<int32_t> ids) {
     if (!store.m_statementRan)
         return TransactionResult::RolledBack;
     // The entries are numbered 1..rowCount, so an ID in that range names one entry.
-    int32_t rowCount = store.m_rowCount;
-    std::vector<std::u16string> statements;
-    for (auto id = ids.begin(); id != ids.end(); ++id) {
-        statements.push_back(u"DELETE FROM Addresses WHERE " + IdEqualsQuoted(*id) + u";");
-        if (*id < 1 || *id > rowCount)
-            continue;
-        rowCount -= 1;
-        if (const auto moved = RenumberAfterRemoval(*id, rowCount)) {
-            statements.push_back(u"UPDATE Addresses SET " + moved->SetText() + u" WHERE " +
-                                 moved->WhereText() + u";");
-            // An entry still to be removed may be the one that moved.
-            std::replace(id + 1, ids.end(), moved->fromId, moved->toId);
-        }
-    }
+    const RemovalPlan plan = PlanRemoval(std::move(ids), store.m_rowCount);
     // Rolled back: nothing changed, and the list is refilled from the database afterwards.
-    return store.RunInTransaction(DatabasePath(), statements);
+    return store.RunInTransaction(DatabasePath(), plan.statements);
 }
 
 void CViewTab::OnRemoveEntry() {

@@ -8,6 +8,7 @@
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/scenario/PageDump.h"
 #include "app/scenario/ScriptNames.h"
+#include "list/CDuplicatesDlg.h"
 #include "platform/InstanceLock.h"
 #include "platform/TestPlatform.h"
 #include "platform/Text.h"
@@ -507,6 +508,58 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
                 return cancel ? ui::kIdCancel : ui::kIdOk;
             },
             "csvpreview");
+    }
+    if (kind == "duplicates") {
+        // answer duplicates ACTION...: the duplicates dialog, its content in the transcript, then
+        // the actions in order ("group N" and "field N" choose a row, "value N" picks the chosen
+        // field's value, "merge", "dismiss"), and Close.
+        std::vector<std::pair<std::string, int>> actions;
+        for (size_t i = 2; i < words.size(); ++i) {
+            const std::string action = Narrow(words[i].text);
+            if (action == "group" || action == "field" || action == "value") {
+                NeedWords(words, i + 2);
+                actions.emplace_back(action, Number(words[++i]));
+            } else if (action == "merge" || action == "dismiss" || action == "close") {
+                actions.emplace_back(action, 0);
+            } else {
+                throw ScriptError("unknown duplicates action " + action);
+            }
+        }
+        return host.QueueModal(
+            [&host, actions](ui::Dialog& dialog) {
+                auto& duplicates = dynamic_cast<CDuplicatesDlg&>(dialog);
+                const auto dump = [&] {
+                    for (const auto& line : DumpDialog(dialog))
+                        host.Log("  " + line);
+                };
+                host.Log("dialog duplicates caption=" + ui::Quoted(dialog.caption()));
+                dump();
+                for (const auto& [action, number] : actions) {
+                    host.Log("duplicates " + action +
+                             (action == "merge" || action == "dismiss" || action == "close"
+                                  ? ""
+                                  : " " + std::to_string(number)));
+                    if (action == "group" || action == "field") {
+                        dialog
+                            .List(action == "group" ? CDuplicatesDlg::kGroupsId
+                                                    : CDuplicatesDlg::kFieldsId)
+                            .UserSelect({number}, number);
+                        duplicates.FollowSelection();
+                    } else if (action == "value") {
+                        dialog.Combo(CDuplicatesDlg::kValueId).UserPick(number);
+                    } else if (action != "close") {
+                        dialog
+                            .Item(action == "merge" ? CDuplicatesDlg::kMergeId
+                                                    : CDuplicatesDlg::kDismissId)
+                            .UserClick();
+                    }
+                    if (action != "close" && action != "group" && action != "field")
+                        dump();
+                }
+                dialog.Item(ui::kIdCancel).UserClick();
+                return ui::kIdCancel;
+            },
+            "duplicates");
     }
     throw ScriptError("unknown answer kind " + kind);
 }

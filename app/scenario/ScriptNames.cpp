@@ -60,6 +60,8 @@ std::vector<ScriptName> BuildNames() {
         {0, u"ViewDisplay", menu::kViewDisplay},
         {0, u"ViewOptions", menu::kViewOptions},
         {0, u"NewEntry", menu::kNewEntry},
+        {0, u"FindDuplicates", menu::kFindDuplicates},
+        {0, u"UndoMerge", menu::kUndoMerge},
         {0, u"ShowHelp", menu::kShowHelp},
         {0, u"Website", menu::kWebsite},
         {0, u"About", menu::kAbout},

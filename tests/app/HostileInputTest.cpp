@@ -6,6 +6,7 @@
 
 #include "app/CCorvanaPeoplefileDlg.h"
 #include "app/MainMenu.h"
+#include "list/CDuplicatesDlg.h"
 #include "list/Export.h"
 #include "platform/Text.h"
 #include "services/OptionsFlags.h"
@@ -117,7 +118,19 @@ TEST_F(HostileInput, ThroughCsvAndDatabaseImport) {
                                platform.home() / "copy.sqlite");
     host.QueueOpen(U16(platform.home() / "copy.sqlite"));
     host.QueueMessage(ui::Answer::Ok);
+    // Every copy looks like its original: the duplicates are offered and shown, then closed
+    // without a merge.
+    host.QueueMessage(ui::Answer::Yes);
+    size_t groupsShown = 0;
+    host.QueueModal(
+        [&](ui::Dialog& dialog) {
+            groupsShown = static_cast<size_t>(dialog.List(CDuplicatesDlg::kGroupsId).ItemCount());
+            dialog.Item(ui::kIdCancel).UserClick();
+            return ui::kIdCancel;
+        },
+        "duplicates");
     window->Command(menu::kImportDatabase);
+    EXPECT_GT(groupsShown, 0u);
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2 * imported);
     for (size_t i = 0; i < imported; ++i) {
