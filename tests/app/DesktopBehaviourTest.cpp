@@ -92,7 +92,8 @@ TEST_F(DesktopWindow, MenusShowTheirShortcuts) {
     ASSERT_TRUE(window->menu().has_value());
     collect(window->menu()->items);
     EXPECT_EQ(accelerators[menu::kNewEntry], u"Ctrl+N");
-    EXPECT_EQ(accelerators[menu::kViewSearch], u"Ctrl+F");
+    EXPECT_EQ(accelerators[menu::kQuickSearch], u"Ctrl+F");
+    EXPECT_EQ(accelerators[menu::kViewSearch], u"");
     EXPECT_EQ(accelerators[menu::kPrintAll], u"Ctrl+P");
     EXPECT_EQ(accelerators[menu::kExit], u"Ctrl+Q");
     EXPECT_EQ(accelerators[menu::kShowHelp], u"F1");
