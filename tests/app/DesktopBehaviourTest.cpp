@@ -78,6 +78,20 @@ TEST_F(DesktopWindow, NewEntryAndSearchCommandsPutTheFocusInTheFirstField) {
     EXPECT_EQ(window->m_editPage.focusedId(), firstField);
 }
 
+TEST_F(DesktopWindow, QuickSearchCommandPutsTheFocusInTheBoxOfTheListShown) {
+    auto window = Start();
+    window->Tabs().UserSelect(Window::kFilteredPage);
+    window->Command(menu::kQuickSearch);
+    EXPECT_EQ(window->Tabs().current(), Window::kFilteredPage);
+    EXPECT_EQ(window->m_filteredList.focusedId(), CViewTab::kSearchBoxId);
+    // From a page that is no list: the list of all entries.
+    window->Tabs().UserSelect(Window::kOptionsPage);
+    window->Command(menu::kQuickSearch);
+    EXPECT_EQ(window->Tabs().current(), Window::kAllPage);
+    EXPECT_TRUE(window->m_allList.m_shown);
+    EXPECT_EQ(window->m_allList.focusedId(), CViewTab::kSearchBoxId);
+}
+
 TEST_F(DesktopWindow, MenusShowTheirShortcuts) {
     auto window = Start();
     std::map<int, std::u16string> accelerators;
