@@ -6,7 +6,8 @@
 // builds FOLDER/quick_100000.sqlite and FOLDER/quick_1000000.sqlite from the template (once; kept
 // when they exist) and prints one line per keystroke and size:
 //   ENTRIES TYPED|BEFORE MILLISECONDS MATCHES
-// where BEFORE is the text whose result the keystroke narrows ("-" when it searches all rows).
+// where BEFORE is the text whose result the keystroke narrows ("-" when it searches all rows);
+// blanks in TYPED and BEFORE are written as "_".
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,11 @@ constexpr Keystroke kKeystrokes[] = {{"k", ""},       {"ko", "k"},           {"k
                                      {"koln", "kol"}, {"koln 50", "koln 5"}, {"anna koln", ""},
                                      {"zq", ""},      {"zqx", "zq"}};
 
+std::string Underscored(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+}
+
 double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
@@ -59,8 +65,9 @@ void Measure(const corvana::ui::TextRows& rows, int entries, int runs) {
             matches = found.size();
         }
         std::sort(times.begin(), times.end());
-        std::printf("%d %s|%s %.2f %zu\n", entries, keystroke.typed,
-                    narrows ? keystroke.before : "-", times[times.size() / 2], matches);
+        std::printf("%d %s|%s %.2f %zu\n", entries, Underscored(keystroke.typed).c_str(),
+                    narrows ? Underscored(keystroke.before).c_str() : "-", times[times.size() / 2],
+                    matches);
     }
 }
 

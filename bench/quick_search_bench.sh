@@ -47,6 +47,7 @@ echo "Quick search, one keystroke (median ms; sqlite3: mean of $runs runs of the
 printf '  %-9s %-22s %10s %9s %12s %9s\n' entries "typed (narrows from)" "ours ms" matches \
     "sqlite3 ms" ratio
 while read -r entries keystroke ms matches; do
+    keystroke=${keystroke//_/ }
     typed=${keystroke%%|*}
     before=${keystroke#*|}
     read -ra words <<< "$typed"

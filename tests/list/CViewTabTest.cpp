@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "support/PageHome.h"
 #include "support/ReadOnlyDatabase.h"
+#include "ui/AccessibleName.h"
 
 namespace corvana {
 namespace {
@@ -586,6 +587,17 @@ TEST_F(QuickSearchPage, TheBoxNarrowsTheFilteredPageAndStaysThroughARefill) {
     EXPECT_EQ(Count(), CountText(565, u"0 of 2"));
     Type(u"");
     EXPECT_EQ(list().ItemCount(), 2);
+}
+
+TEST_F(QuickSearchPage, TheBoxIsNamedAndHintedInTheChosenLanguage) {
+    Setting(u"Language", u"[1031]");
+    Open();
+    const ui::Control& box = page.Item(CViewTab::kSearchBoxId);
+    EXPECT_EQ(box.cueText(), u"In allen Feldern suchen");
+    EXPECT_EQ(ui::AccessibleName(box), u"Schnellsuche");
+    EXPECT_FALSE(box.tooltip().empty());
+    Type(u"koln");
+    EXPECT_EQ(Count(), CountText(560, u"3 von 6"));
 }
 
 TEST_F(QuickSearchPage, EditOpensTheEntryOfTheFoundRow) {
