@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Text.h"
 
 namespace corvana {
@@ -81,6 +85,13 @@ public:
                 m_start[b] = static_cast<char>(folded) == first ? 1 : 0;
             }
         }
+        m_sixteenAtOnce = true;
+        for (size_t i = 0; i < 2; ++i) {
+            const char letter = i < word.size() ? word[i] : word.front();
+            m_sixteenAtOnce = m_sixteenAtOnce && static_cast<uint8_t>(letter) < 0x80;
+            const bool lower = letter >= 'a' && letter <= 'z';
+            m_cases[i] = {letter, lower ? static_cast<char>(letter - 'a' + 'A') : letter};
+        }
     }
 
     // True when the word occurs in one of the cells [begin, ends[0]), [ends[0], ends[1]), ...
@@ -88,21 +99,59 @@ public:
     bool InRow(const uint8_t* data, uint32_t begin, const uint32_t* ends, int columns) const {
         const uint32_t end = ends[columns - 1];
         int cell = 0;
-        for (uint32_t at = begin; at < end; ++at) {
-            const uint8_t starts = m_start[data[at]];
-            if (starts == 0)
-                continue;
-            while (ends[cell] <= at)
-                ++cell;
-            if (((starts & 1) != 0 && MatchAt(data, at, 0, ends[cell])) ||
-                ((starts & 2) != 0 && MatchAt(data, at, 1, ends[cell]))) {
-                return true;
+        uint32_t at = begin;
+#if defined(__SSE2__)
+        if (m_sixteenAtOnce && end - begin > kVectorBytes) {
+            // Sixteen places at once: a place is worth a look when its byte is the word's first
+            // letter and the next byte can go on with it, or when its byte lies above 0x7F
+            // (it may fold to an accented letter, or to two letters that hold the word's start).
+            const __m128i first[2] = {_mm_set1_epi8(m_cases[0][0]), _mm_set1_epi8(m_cases[0][1])};
+            const __m128i second[2] = {_mm_set1_epi8(m_cases[1][0]), _mm_set1_epi8(m_cases[1][1])};
+            for (; at + kVectorBytes < end; at += kVectorBytes) {
+                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+                const __m128i next =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+                __m128i letter =
+                    _mm_or_si128(_mm_cmpeq_epi8(here, first[0]), _mm_cmpeq_epi8(here, first[1]));
+                if (m_word.size() > 1) {
+                    const __m128i goesOn =
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, second[0]),
+                                                  _mm_cmpeq_epi8(next, second[1])),
+                                     next);
+                    letter = _mm_and_si128(letter, goesOn);
+                }
+                auto places = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(letter, here)));
+                for (; places != 0; places &= places - 1) {
+                    if (LooksAt(data, at + static_cast<uint32_t>(__builtin_ctz(places)), ends,
+                                cell)) {
+                        return true;
+                    }
+                }
             }
+        }
+#endif
+        for (; at < end; ++at) {
+            if (LooksAt(data, at, ends, cell))
+                return true;
         }
         return false;
     }
 
 private:
+    static constexpr uint32_t kVectorBytes = 16;
+
+    // True when the word begins at byte at (or in its expansion). cell: the cell at or before
+    // it, moved on as the places looked at move on.
+    bool LooksAt(const uint8_t* data, uint32_t at, const uint32_t* ends, int& cell) const {
+        const uint8_t starts = m_start[data[at]];
+        if (starts == 0)
+            return false;
+        while (ends[cell] <= at)
+            ++cell;
+        return ((starts & 1) != 0 && MatchAt(data, at, 0, ends[cell])) ||
+               ((starts & 2) != 0 && MatchAt(data, at, 1, ends[cell]));
+    }
+
     // The word from byte at (from letter `part` of its expansion) on, within the cell ending at
     // limit.
     bool MatchAt(const uint8_t* data, uint32_t at, int part, uint32_t limit) const {
@@ -128,6 +177,10 @@ private:
     }
 
     const std::string& m_word;
+    // The word's first two letters as the bytes below 0x80 that fold to them (the letter in
+    // lower and upper case), when both are such letters.
+    bool m_sixteenAtOnce = false;
+    std::array<std::array<char, 2>, 2> m_cases{};
     std::array<uint8_t, 256> m_start{};  // bit 0: the byte's folding starts the word; bit 1: its
                                          // second letter does
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "platform/Text.h"
 
@@ -77,6 +78,53 @@ TEST(QuickSearch, MatchesEveryWordInSomeFieldIgnoringCaseAndAccents) {
                   c.matches ? 1u : 0u)
             << c.name;
     }
+}
+
+// The rule written plainly: each cell folded on its own, each word looked for in each.
+bool FoundPlainly(const ui::TextRows& rows, int row, const QuickSearchQuery& query) {
+    for (const std::string& word : query.words()) {
+        bool found = false;
+        for (int column = 0; column < kFields && !found; ++column)
+            found = FoldForSearch(rows.Bytes(row, column)).find(word) != std::string::npos;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+TEST(QuickSearch, LongAndShortCellsOfMixedLettersMatchAsThePlainRuleSays) {
+    // Letters that fold alike, to two letters and not at all, in cells long enough for the
+    // search to take many bytes at once; words drawn from the same letters.
+    const std::string letters = "aAe\xE4\xC4s\xDF\xE6\xC6o\x9Cn1 ";
+    std::mt19937 random(17);
+    const auto pick = [&](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text += letters[random() % letters.size()];
+        return text;
+    };
+    ui::TextRows rows(kFields + 1);
+    constexpr int kRows = 300;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column <= kFields; ++column)
+            ASSERT_TRUE(rows.AppendCell(pick(random() % (row % 3 == 0 ? 60 : 6))));
+    }
+    int matched = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        std::string typed = pick(1 + random() % 4);
+        if (trial % 4 == 0)
+            typed += " " + pick(1 + random() % 3);
+        const QuickSearchQuery query(WidenCp1252(typed));
+        for (int row = 0; row < kRows; ++row) {
+            const bool expected = FoundPlainly(rows, row, query);
+            matched += expected ? 1 : 0;
+            ASSERT_EQ(query.Matches(rows, row, kFields), expected)
+                << "row " << row << " typed \"" << ToUtf8(WidenCp1252(typed)) << "\"";
+        }
+    }
+    // Both answers occurred often.
+    EXPECT_GT(matched, 1000);
+    EXPECT_LT(matched, 200 * kRows - 1000);
 }
 
 TEST(QuickSearch, FoldsEveryByteToWhatTheSearchCompares) {
