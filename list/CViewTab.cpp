@@ -236,7 +236,9 @@ void CViewTab::StartQuickSearch() {
     }
     // Typing on only adds to the words: the new rows lie among those shown.
     const bool narrows = QuickSearchActive() && query.Narrows(m_shownQuery);
-    if (static_cast<size_t>(m_allRows.RowCount()) < m_backgroundSearchRows) {
+    const size_t rowsToLook =
+        narrows ? m_shownMatches.size() : static_cast<size_t>(m_allRows.RowCount());
+    if (rowsToLook < m_backgroundSearchRows) {
         m_worker.Cancel();
         std::vector<uint32_t> matches =
             MatchingRows(m_allRows, query, kTextFieldCount, narrows ? &m_shownMatches : nullptr);

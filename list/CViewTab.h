@@ -83,8 +83,9 @@ public:
     void FocusSearchBox();
     // True while the box narrows the list.
     bool QuickSearchActive() const { return !m_shownQuery.Empty(); }
-    // Rows of the last fill from which a search runs on a thread of its own, so that typing
-    // goes on while it runs; smaller lists are searched at once.
+    // Rows to look through from which a search runs on a thread of its own, so that typing
+    // goes on while it runs; fewer rows (a small book, or a text that narrows a small result)
+    // are searched at once.
     size_t m_backgroundSearchRows = 20'000;
     // Waits for a search still running and shows its result (tests, measurements).
     void FinishQuickSearch();
