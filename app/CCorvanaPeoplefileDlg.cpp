@@ -321,9 +321,9 @@ void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
         return ui::CurrentHost().DialogToPixels(*this, {0, 0, 0, units}).height;
     };
     // The window's layout: the tabs at 7, 7 with 9 and 7 to spare at the right and bottom; a
-    // list page at 10, 23 with 13 and 10. In a list page: the list at 7, 7 with 75 and 7 to
-    // spare, the 70 x 15 buttons 72 from the right at 7, 27 and 47 from the top and 42 and 22
-    // from the bottom, the count 68 from the right at 78 (58 x 64).
+    // list page at 10, 23 with 13 and 10. In a list page: the search box at 7, 7 (14 high) and
+    // the list at 7, 25, with 75 and 7 to spare, the 70 x 15 buttons 72 from the right at 7, 27 and
+    // 47 from the top and 42 and 22 from the bottom, the count 68 from the right at 78 (58 x 64).
     Tabs().Move({across(7), down(7), cx - across(7 + 9), cy - down(7 + 7)});
     const int pageWidth = cx - across(10 + 13);
     const int pageHeight = cy - down(23 + 10);
@@ -350,8 +350,11 @@ void CCorvanaPeoplefileDlg::LayoutPages(int cx, int cy) {
             list->Item(id).Move({buttonX, y, buttonWidth, buttonHeight});
         list->Item(CViewTab::kCountId)
             .Move({pageWidth - across(68), down(78), across(58), down(64)});
+        // The quick search box above the list, as wide as the list.
+        const int listWidth = pageWidth - across(7 + 75);
+        list->Item(CViewTab::kSearchBoxId).Move({across(7), down(7), listWidth, down(14)});
         list->Item(CViewTab::kListId)
-            .Move({across(7), down(7), pageWidth - across(7 + 75), pageHeight - down(7 + 7)});
+            .Move({across(7), down(25), listWidth, pageHeight - down(25 + 7)});
     }
 }
 

@@ -38,6 +38,7 @@ inline constexpr int kExportFilteredVcard = 32812;
 inline constexpr int kExportAllSpreadsheetCsv = 32820;
 inline constexpr int kExportFilteredSpreadsheetCsv = 32821;
 inline constexpr int kNewEntry = 32830;
+inline constexpr int kQuickSearch = 32835;
 inline constexpr int kFindDuplicates = 32840;
 inline constexpr int kUndoMerge = 32841;
 
@@ -48,7 +49,7 @@ struct MenuAccelerator {
 };
 inline constexpr std::array<MenuAccelerator, 5> kMenuAccelerators = {{
     {kNewEntry, u"Ctrl+N"},
-    {kViewSearch, u"Ctrl+F"},
+    {kQuickSearch, u"Ctrl+F"},
     {kPrintAll, u"Ctrl+P"},
     {kExit, u"Ctrl+Q"},
     {kShowHelp, u"F1"},

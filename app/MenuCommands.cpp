@@ -28,15 +28,16 @@ struct MenuText {
 constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
 constexpr std::array<MenuText, 7> kFileTexts = {
     {{550, 164}, {400, 159}, {405, 159}, {410, 160}, {415, 158}, {210, 153}, {212, 149}}};
-constexpr std::array<MenuText, 9> kViewTexts = {{{217, 156},
-                                                 {219, 144},
-                                                 {221, 155},
-                                                 {222, 146},
-                                                 {730, 154},
-                                                 {223, 154},
-                                                 {1060, 167},
-                                                 {1130, 0},
-                                                 {1131, 0}}};
+constexpr std::array<MenuText, 10> kViewTexts = {{{217, 156},
+                                                  {219, 144},
+                                                  {221, 155},
+                                                  {222, 146},
+                                                  {730, 154},
+                                                  {223, 154},
+                                                  {1060, 167},
+                                                  {1114, 155},
+                                                  {1130, 0},
+                                                  {1131, 0}}};
 constexpr std::array<MenuText, 3> kHelpTexts = {{{250, 151}, {255, 152}, {260, 145}}};
 constexpr std::array<int, 3> kImportBitmaps = {163, 161, 171};
 constexpr std::array<int, 4> kExportAllBitmaps = {162, 163, 161, 171};
@@ -130,6 +131,15 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
         case menu::kViewOptions:
             SelectPage(kOptionsPage);
             SwitchPage();
+            break;
+        case menu::kQuickSearch:
+            // The box of the list page shown; from any other page, the list of all entries.
+            if (!ShownList()) {
+                SelectPage(kAllPage);
+                SwitchPage();
+            }
+            if (CViewTab* list = ShownList())
+                list->FocusSearchBox();
             break;
         case menu::kNewEntry:
             SelectPage(kEditPage);

@@ -31,6 +31,12 @@ constexpr int32_t kNothingToCopyText = 525;
 constexpr int32_t kAllCountText = 560;
 constexpr int32_t kFilteredCountText = 565;
 constexpr int32_t kNotRemovedText = 922;
+constexpr int32_t kSearchCueText = 1110;
+constexpr int32_t kShownOfAllText = 1111;
+constexpr int32_t kSearchBoxNameText = 1112;
+constexpr int32_t kSearchBoxTooltipText = 1113;
+// How often the page looks for the result of a search running on its own thread.
+constexpr int kSearchPollMilliseconds = 15;
 constexpr std::u16string_view kFallbackSort = u"LastName";
 
 // The column named name, spelled as the table spells it; fallback when name is none of them
@@ -83,6 +89,7 @@ CViewTab::CViewTab() : ui::Page(Template()) {
     On(kListId, ui::Event::DoubleClick, [this](auto&) { OnEditEntry(); });
     On(kListId, ui::Event::ColumnClick, [this](auto& n) { OnColumnClick(n.index); });
     On(kListId, ui::Event::ContextMenu, [this](auto& n) { OnListContextMenu(n.x, n.y); });
+    On(kSearchBoxId, ui::Event::TextChanged, [this](auto&) { OnSearchTextChanged(); });
 }
 
 bool CViewTab::OnInitDialog() {
@@ -96,6 +103,14 @@ bool CViewTab::OnInitDialog() {
                                                 {kCopyId, 505}, {kPrintId, 510}, {kListId, 515}};
     for (const auto& [id, text] : tooltips)
         Item(id).SetTooltip(m_translation.GetText(text));
+    ui::Control& box = Item(kSearchBoxId);
+    box.SetTooltip(m_translation.GetText(kSearchBoxTooltipText));
+    box.SetCueText(m_translation.GetText(kSearchCueText));
+    box.SetAccessibleName(m_translation.GetText(kSearchBoxNameText));
+    // A page built again starts without a search.
+    m_worker.Cancel();
+    m_shownQuery = {};
+    m_shownMatches.clear();
     for (int id : {kAddId, kRemoveId, kEditId})
         Item(id).SetColours(std::nullopt, ui::kWhite, true);
     return true;
@@ -163,12 +178,132 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     } else {
         rows.Reorder(SortedOrder(rows, sortColumn));
     }
-    list.SetRows(std::move(rows));
+    m_allRows = std::move(rows);
+    m_filled = filtered;
+    // The box narrows the new rows at once: its text stays while the page is refilled.
+    m_worker.Cancel();
+    const QuickSearchQuery query(Item(kSearchBoxId).text());
+    if (query.Empty()) {
+        m_shownQuery = {};
+        m_shownMatches.clear();
+        list.SetRows(m_allRows);
+    } else {
+        m_shownMatches = MatchingRows(m_allRows, query, kTextFieldCount);
+        m_shownQuery = query;
+        list.SetRows(m_allRows.Subset(m_shownMatches));
+    }
     ApplyColumnWidths();
     list.SetSortIndicator(sortColumn, m_descending);
+    ShowCount();
+}
+
+void CViewTab::ShowCount() {
     const std::u16string label =
-        m_translation.GetText(filtered ? kFilteredCountText : kAllCountText);
-    Item(kCountId).SetText(label + u" " + PowerClass::IntToText(list.ItemCount()));
+        m_translation.GetText(m_filled ? kFilteredCountText : kAllCountText);
+    std::u16string count = PowerClass::IntToText(Rows().ItemCount());
+    if (QuickSearchActive()) {
+        // "12 of 3,456": the rows shown of the rows the page was filled with.
+        count = m_translation.GetText(kShownOfAllText);
+        const std::u16string numbers[] = {PowerClass::IntToText(Rows().ItemCount()),
+                                          PowerClass::IntToText(m_allRows.RowCount())};
+        size_t from = 0;
+        for (const auto& number : numbers) {
+            const size_t at = count.find(u"%d", from);
+            if (at == std::u16string::npos)
+                break;
+            count.replace(at, 2, number);
+            from = at + number.size();
+        }
+    }
+    Item(kCountId).SetText(label + u" " + count);
+}
+
+void CViewTab::FocusSearchBox() {
+    Item(kSearchBoxId).SetFocus();
+}
+
+void CViewTab::OnCancel() {
+    Item(kSearchBoxId).SetText(u"");
+}
+
+void CViewTab::OnSearchTextChanged() {
+    StartQuickSearch();
+}
+
+void CViewTab::StartQuickSearch() {
+    QuickSearchQuery query(Item(kSearchBoxId).text());
+    if (query.Empty()) {
+        m_worker.Cancel();
+        if (QuickSearchActive())
+            ShowMatches(std::move(query), {});
+        return;
+    }
+    // Typing on only adds to the words: the new rows lie among those shown.
+    const bool narrows = QuickSearchActive() && query.Narrows(m_shownQuery);
+    const size_t rowsToLook =
+        narrows ? m_shownMatches.size() : static_cast<size_t>(m_allRows.RowCount());
+    if (rowsToLook < m_backgroundSearchRows) {
+        m_worker.Cancel();
+        std::vector<uint32_t> matches =
+            MatchingRows(m_allRows, query, kTextFieldCount, narrows ? &m_shownMatches : nullptr);
+        ShowMatches(std::move(query), std::move(matches));
+        return;
+    }
+    std::optional<std::vector<uint32_t>> within;
+    if (narrows)
+        within = m_shownMatches;
+    m_searchTicket =
+        m_worker.Start(m_allRows, std::move(query), kTextFieldCount, std::move(within));
+    SetTimer(kSearchTimerId, kSearchPollMilliseconds);
+}
+
+void CViewTab::OnTimer(int id) {
+    if (id != kSearchTimerId)
+        return;
+    std::optional<QuickSearchWorker::Result> result = m_worker.TakeResult();
+    if (!result && m_worker.Pending())
+        return;
+    KillTimer(kSearchTimerId);
+    if (result && result->ticket == m_searchTicket)
+        ShowMatches(std::move(result->query), std::move(result->rows));
+}
+
+void CViewTab::FinishQuickSearch() {
+    if (!m_worker.Pending())
+        return;
+    m_worker.Wait();
+    OnTimer(kSearchTimerId);
+}
+
+void CViewTab::ShowMatches(QuickSearchQuery query, std::vector<uint32_t> matches) {
+    ui::ListView& list = Rows();
+    // The entries selected stay selected where they are still shown.
+    std::vector<bool> selectedSlots;
+    int32_t markSlot = -1;
+    if (list.NextSelected() >= 0 || list.selectionMark() >= 0) {
+        selectedSlots.assign(m_allRows.SlotCount(), false);
+        for (int row = list.NextSelected(); row >= 0; row = list.NextSelected(row))
+            selectedSlots[list.Rows().SlotOf(row)] = true;
+        if (list.selectionMark() >= 0)
+            markSlot = static_cast<int32_t>(list.Rows().SlotOf(list.selectionMark()));
+    }
+    m_shownQuery = std::move(query);
+    m_shownMatches = std::move(matches);
+    list.SetRows(QuickSearchActive() ? m_allRows.Subset(m_shownMatches) : m_allRows);
+    if (!selectedSlots.empty()) {
+        std::vector<int> rows;
+        int mark = -1;
+        const ui::TextRows& shown = list.Rows();
+        for (int row = 0; row < shown.RowCount(); ++row) {
+            const uint32_t slot = shown.SlotOf(row);
+            if (slot < selectedSlots.size() && selectedSlots[slot])
+                rows.push_back(row);
+            if (static_cast<int32_t>(slot) == markSlot)
+                mark = row;
+        }
+        list.UserSelect(rows, mark);
+    }
+    ShowCount();
 }
 
 std::vector<uint32_t> CViewTab::SortedOrder(const ui::TextRows& rows, int column) const {
@@ -229,9 +364,40 @@ void CViewTab::OnColumnClick(int column) {
     // A second click on the sorted heading reverses the order; another heading sorts upwards.
     m_descending = clicked == m_orderBy && !m_descending;
     m_orderBy = clicked;
-    // The rows shown are sorted again where they are; the database is not read again.
-    Rows().ReorderRows(SortedOrder(Rows().Rows(), column));
+    // The rows are sorted again where they are; the database is not read again.
+    if (!QuickSearchActive()) {
+        // The list shows m_allRows as they are: one order for both.
+        const std::vector<uint32_t> order = SortedOrder(m_allRows, column);
+        m_allRows.Reorder(order);
+        Rows().ReorderRows(order);
+    } else {
+        SortWithQuickSearch(column);
+    }
     Rows().SetSortIndicator(column, m_descending);
+}
+
+void CViewTab::SortWithQuickSearch(int column) {
+    // All rows are sorted, so that emptying the box shows them in the new order; the rows shown
+    // take the same order, and the matches are named by their new positions.
+    m_allRows.Reorder(SortedOrder(m_allRows, column));
+    std::vector<uint32_t> position(m_allRows.SlotCount(), 0);
+    for (int row = 0; row < m_allRows.RowCount(); ++row)
+        position[m_allRows.SlotOf(row)] = static_cast<uint32_t>(row);
+    const ui::TextRows& shown = Rows().Rows();
+    std::vector<uint32_t> order(static_cast<size_t>(shown.RowCount()));
+    for (uint32_t row = 0; row < order.size(); ++row)
+        order[row] = row;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return position[shown.SlotOf(static_cast<int>(a))] <
+               position[shown.SlotOf(static_cast<int>(b))];
+    });
+    Rows().ReorderRows(order);
+    m_shownMatches.clear();
+    for (int row = 0; row < shown.RowCount(); ++row)
+        m_shownMatches.push_back(position[shown.SlotOf(row)]);
+    // A search still running answers for the old order: it is run again.
+    if (m_worker.Pending())
+        StartQuickSearch();
 }
 
 bool CViewTab::OnKey(ui::Key key) {

@@ -11,6 +11,8 @@
 
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
+#include "services/QuickSearch.h"
+#include "services/QuickSearchWorker.h"
 #include "store/AddressRecord.h"
 #include "store/SQLite3PowerClass.h"
 #include "ui/Page.h"
@@ -31,13 +33,15 @@ public:
     static constexpr int kCountId = 1061;
     static constexpr int kCopyId = 1007;
     static constexpr int kPrintId = 1006;
+    // The quick search box above the list.
+    static constexpr int kSearchBoxId = 1064;
+    static constexpr int kSearchTimerId = 2;
     static constexpr int kContextMenuId = 165;
     static constexpr int kAddCommand = 32801;
     static constexpr int kEditCommand = 32802;
     static constexpr int kRemoveCommand = 32803;
     static constexpr int kCopyCommand = 32804;
     static constexpr int kPrintCommand = 32806;
-    // Widths of columns 0..14 when none are kept.
 
     CViewTab();
 
@@ -74,6 +78,18 @@ public:
     void OnPrintAddresses();
     void OnCopyEntry();
 
+    // Quick search: the list shows the rows of the last fill in which every word typed into the
+    // box occurs in one of the fifteen fields. Moves the keyboard focus into the box.
+    void FocusSearchBox();
+    // True while the box narrows the list.
+    bool QuickSearchActive() const { return !m_shownQuery.Empty(); }
+    // Rows to look through from which a search runs on a thread of its own, so that typing
+    // goes on while it runs; fewer rows (a small book, or a text that narrows a small result)
+    // are searched at once.
+    size_t m_backgroundSearchRows = 20'000;
+    // Waits for a search still running and shows its result (tests, measurements).
+    void FinishQuickSearch();
+
     // The texts of a row's fifteen fields.
     AddressTexts RowTexts(int row) const;
     // Reads the widths of columns 0..14 back from the list into m_columnWidths.
@@ -98,9 +114,22 @@ protected:
     // Enter opens the selected entry; Delete, F2 and Ctrl+C remove, open and copy it.
     void OnOK() override;
     bool OnKey(ui::Key key) override;
+    // Escape empties the search box.
+    void OnCancel() override;
+    void OnTimer(int id) override;
 
 private:
     ui::ListView& Rows() const { return Dialog::List(kListId); }
+    void OnSearchTextChanged();
+    // Starts the search for the box's text, narrowing the shown result when the text only
+    // adds to what was searched.
+    void StartQuickSearch();
+    // Shows the rows of m_allRows that query matched (indices in m_allRows' order), keeping
+    // the selected entries selected.
+    void ShowMatches(QuickSearchQuery query, std::vector<uint32_t> matches);
+    void ShowCount();
+    // Sorting while the box narrows the list.
+    void SortWithQuickSearch(int column);
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void ApplyColumnWidths();
     // The order of the rows by the column as the chosen language sorts names (the number column
@@ -110,6 +139,15 @@ private:
     // one's number, all in one transaction: a crash or a failed statement leaves all of them or
     // none removed.
     TransactionResult RemoveEntries(std::vector<int32_t> ids);
+
+    // The rows of the last fill in the list's order; the list shows them all or the matches.
+    ui::TextRows m_allRows;
+    bool m_filled = false;  // the last fill was of the filtered page
+    // The search whose result the list shows and its rows (indices in m_allRows).
+    QuickSearchQuery m_shownQuery;
+    std::vector<uint32_t> m_shownMatches;
+    QuickSearchWorker m_worker;
+    uint64_t m_searchTicket = 0;
 };
 
 }  // namespace corvana

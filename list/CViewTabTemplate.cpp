@@ -9,7 +9,9 @@ const ui::DialogTemplate& CViewTab::Template() {
     using ui::ControlAt;
     static const ui::DialogTemplate layout =
         ui::PageTemplate(kTemplateId, 399, 237,
-                         {ControlAt(kListId, K::ListView, u"", {7, 7, 317, 223}, ui::kBorder),
+                         {ControlAt(kSearchBoxId, K::Edit, u"", {7, 7, 317, 14},
+                                    ui::kBorder | ui::kAutoHorizontalScroll),
+                          ControlAt(kListId, K::ListView, u"", {7, 25, 317, 205}, ui::kBorder),
                           ControlAt(kAddId, K::Button, u"&Add Entry", {327, 7, 70, 15}),
                           ControlAt(kEditId, K::Button, u"&Edit Entry", {327, 27, 70, 15}),
                           ControlAt(kRemoveId, K::Button, u"&Remove Entry", {327, 47, 70, 15}),

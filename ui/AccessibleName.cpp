@@ -51,6 +51,8 @@ std::u16string LabelBefore(const Control& control) {
 }  // namespace
 
 std::u16string AccessibleName(const Control& control) {
+    if (!control.accessibleName().empty())
+        return control.accessibleName();
     // An up-down control goes with the edit it writes its number into.
     if (control.kind() == ControlKind::UpDown && control.templ().buddy != 0) {
         if (const Control* buddy = control.owner().FindControl(control.templ().buddy))

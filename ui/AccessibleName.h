@@ -8,7 +8,8 @@ namespace corvana::ui {
 
 class Control;
 
-// A control with a text of its own (button, check box, label, group box) is named by that text
+// A control given a name of its own (Control::SetAccessibleName) has that name. Otherwise a
+// control with a text of its own (button, check box, label, group box) is named by that text
 // without its mnemonic marks; a field without one (edit, combo box, list, tree, up-down control)
 // by the text of the label (or check box) before it in its dialog's layout, else by its
 // tooltip; a control

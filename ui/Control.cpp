@@ -58,6 +58,11 @@ void Control::SetTooltip(std::u16string_view text) {
     Changed(Aspect::Tooltip);
 }
 
+void Control::SetCueText(std::u16string_view text) {
+    m_cueText = text;
+    Changed(Aspect::CueText);
+}
+
 void Control::SetColours(std::optional<ColourRef> text, std::optional<ColourRef> back,
                          bool transparentText) {
     m_textColour = text;

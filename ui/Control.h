@@ -34,6 +34,7 @@ enum class Aspect {
     Tabs,
     CurrentTab,
     Focus,
+    CueText,
 };
 
 class ControlPeer {
@@ -70,6 +71,14 @@ public:
     const std::u16string& tooltip() const { return m_tooltip; }
     void SetTooltip(std::u16string_view text);
 
+    // An edit's grey hint shown while it is empty and not focused (empty: none).
+    const std::u16string& cueText() const { return m_cueText; }
+    void SetCueText(std::u16string_view text);
+    // The name a screen reader gives the control, when its label or tooltip would not do
+    // (empty: the name AccessibleName finds). Takes effect when the dialog is next shown.
+    const std::u16string& accessibleName() const { return m_accessibleName; }
+    void SetAccessibleName(std::u16string_view name) { m_accessibleName = name; }
+
     // Colours the page gives the control (unset: the backend's defaults).
     std::optional<ColourRef> textColour() const { return m_textColour; }
     std::optional<ColourRef> backColour() const { return m_backColour; }
@@ -104,6 +113,8 @@ private:
     bool m_checked = false;
     size_t m_textLimit = 0;
     std::u16string m_tooltip;
+    std::u16string m_cueText;
+    std::u16string m_accessibleName;
     std::optional<ColourRef> m_textColour;
     std::optional<ColourRef> m_backColour;
     bool m_transparentText = false;

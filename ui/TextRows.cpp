@@ -9,10 +9,19 @@ namespace corvana::ui {
 
 TextRows::TextRows(int columnCount) : m_columnCount(std::max(columnCount, 0)) {}
 
+TextRows::Cells& TextRows::OwnCells() {
+    if (!m_cells)  // moved from
+        m_cells = std::make_shared<Cells>();
+    else if (m_cells.use_count() > 1)
+        m_cells = std::make_shared<Cells>(*m_cells);
+    return *m_cells;
+}
+
 std::string_view TextRows::SlotCell(uint32_t slot, int column) const {
     const uint32_t index = CellIndex(slot, column);
-    const uint32_t begin = index == 0 ? 0 : m_ends[index - 1];
-    return std::string_view(m_bytes).substr(begin, m_ends[index] - begin);
+    const auto& ends = m_cells->ends;
+    const uint32_t begin = index == 0 ? 0 : ends[index - 1];
+    return std::string_view(m_cells->bytes).substr(begin, ends[index] - begin);
 }
 
 std::string_view TextRows::Bytes(int row, int column) const {
@@ -28,31 +37,34 @@ std::u16string TextRows::Text(int row, int column) const {
 bool TextRows::AppendCell(std::string_view bytes) {
     if (m_columnCount == 0)
         return false;
-    if (bytes.size() > std::numeric_limits<uint32_t>::max() - m_bytes.size())
+    Cells& cells = OwnCells();
+    if (bytes.size() > std::numeric_limits<uint32_t>::max() - cells.bytes.size())
         return false;
-    m_bytes.append(bytes);
-    m_ends.push_back(static_cast<uint32_t>(m_bytes.size()));
-    if (m_ends.size() % static_cast<size_t>(m_columnCount) == 0)
-        m_order.push_back(static_cast<uint32_t>(m_ends.size() / m_columnCount - 1));
+    cells.bytes.append(bytes);
+    cells.ends.push_back(static_cast<uint32_t>(cells.bytes.size()));
+    if (cells.ends.size() % static_cast<size_t>(m_columnCount) == 0)
+        m_order.push_back(static_cast<uint32_t>(cells.ends.size() / m_columnCount - 1));
     return true;
 }
 
 void TextRows::Reserve(size_t rows, size_t bytes) {
-    m_bytes.reserve(bytes);
-    m_ends.reserve(rows * static_cast<size_t>(m_columnCount));
+    Cells& cells = OwnCells();
+    cells.bytes.reserve(bytes);
+    cells.ends.reserve(rows * static_cast<size_t>(m_columnCount));
     m_order.reserve(rows);
 }
 
 uint32_t TextRows::CopySlot(uint32_t slot, int column, std::string_view replacement) {
-    // Cells of a slot may point into m_bytes, which appending can move: copy them first.
-    std::vector<std::string> cells;
-    cells.reserve(static_cast<size_t>(m_columnCount));
+    // Cells of a slot may point into the buffer, which appending can move: copy them first.
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(m_columnCount));
     for (int c = 0; c < m_columnCount; ++c)
-        cells.emplace_back(c == column ? replacement : SlotCell(slot, c));
-    const auto newSlot = static_cast<uint32_t>(m_ends.size() / m_columnCount);
-    for (const auto& cell : cells) {
-        m_bytes.append(cell);
-        m_ends.push_back(static_cast<uint32_t>(m_bytes.size()));
+        texts.emplace_back(c == column ? replacement : SlotCell(slot, c));
+    Cells& cells = OwnCells();
+    const auto newSlot = static_cast<uint32_t>(cells.ends.size() / m_columnCount);
+    for (const auto& text : texts) {
+        cells.bytes.append(text);
+        cells.ends.push_back(static_cast<uint32_t>(cells.bytes.size()));
     }
     return newSlot;
 }
@@ -67,9 +79,10 @@ int TextRows::InsertRow(int row) {
     if (m_columnCount == 0)
         return -1;
     row = std::clamp(row, 0, RowCount());
-    const auto slot = static_cast<uint32_t>(m_ends.size() / m_columnCount);
-    m_ends.insert(m_ends.end(), static_cast<size_t>(m_columnCount),
-                  static_cast<uint32_t>(m_bytes.size()));
+    Cells& cells = OwnCells();
+    const auto slot = static_cast<uint32_t>(cells.ends.size() / m_columnCount);
+    cells.ends.insert(cells.ends.end(), static_cast<size_t>(m_columnCount),
+                      static_cast<uint32_t>(cells.bytes.size()));
     m_order.insert(m_order.begin() + row, slot);
     return row;
 }
@@ -82,7 +95,7 @@ void TextRows::EraseRow(int row) {
 void TextRows::Rebuild(int insertColumn, int eraseColumn) {
     const int oldColumns = m_columnCount;
     TextRows rebuilt(oldColumns + (insertColumn >= 0 ? 1 : 0) - (eraseColumn >= 0 ? 1 : 0));
-    rebuilt.Reserve(m_order.size(), m_bytes.size());
+    rebuilt.Reserve(m_order.size(), m_cells ? m_cells->bytes.size() : 0);
     for (int row = 0; row < RowCount(); ++row) {
         for (int c = 0; c <= oldColumns; ++c) {
             if (c == insertColumn)
@@ -113,8 +126,28 @@ void TextRows::Reorder(const std::vector<uint32_t>& order) {
     m_order = std::move(slots);
 }
 
+TextRows TextRows::Subset(const std::vector<uint32_t>& rows) const {
+    TextRows subset;
+    subset.m_columnCount = m_columnCount;
+    subset.m_cells = m_cells;
+    subset.m_order.reserve(rows.size());
+    for (uint32_t row : rows) {
+        if (row < m_order.size())
+            subset.m_order.push_back(m_order[row]);
+    }
+    return subset;
+}
+
+uint32_t TextRows::SlotCount() const {
+    return m_columnCount == 0 || !m_cells
+               ? 0
+               : static_cast<uint32_t>(m_cells->ends.size() / m_columnCount);
+}
+
 size_t TextRows::MemoryBytes() const {
-    return m_bytes.capacity() + m_ends.capacity() * sizeof(uint32_t) +
+    if (!m_cells)
+        return m_order.capacity() * sizeof(uint32_t);
+    return m_cells->bytes.capacity() + m_cells->ends.capacity() * sizeof(uint32_t) +
            m_order.capacity() * sizeof(uint32_t);
 }
 

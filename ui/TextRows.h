@@ -9,8 +9,12 @@
 // copies its row into a new slot at the end, so the buffer only grows until the rows are
 // replaced; the order maps each shown row to its slot, so sorting and removing rows move only
 // slot numbers.
+//
+// A subset of the rows (the rows a quick search keeps) shares the cells of the rows it came
+// from and holds only its own order; the first change of either copies the cells it changes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +55,26 @@ public:
     // that becomes row i. order must be a permutation of 0..RowCount()-1.
     void Reorder(const std::vector<uint32_t>& order);
 
+    // The rows with these indices (in the current order), in the order given, sharing this
+    // object's cells. Indices out of range are left out.
+    TextRows Subset(const std::vector<uint32_t>& rows) const;
+    // Where a row is stored: the same row has the same slot in every subset of its rows and
+    // after every Reorder, until the rows are changed.
+    uint32_t SlotOf(int row) const { return m_order[row]; }
+    uint32_t SlotCount() const;
+
+    // Raw access for scans over many rows. A row's cells lie one after the other in Data(),
+    // the first from RowBegin(row), each ending at its entry of CellEnds(row) (ColumnCount()
+    // of them). REQUIRES: 0 <= row < RowCount(). Valid until the next change.
+    const char* Data() const { return m_cells ? m_cells->bytes.data() : nullptr; }
+    uint32_t RowBegin(int row) const {
+        const uint32_t first = CellIndex(m_order[row], 0);
+        return first == 0 ? 0 : m_cells->ends[first - 1];
+    }
+    const uint32_t* CellEnds(int row) const {
+        return m_cells->ends.data() + CellIndex(m_order[row], 0);
+    }
+
     // Bytes held, for measurements.
     size_t MemoryBytes() const;
 
@@ -63,9 +87,15 @@ private:
     uint32_t CopySlot(uint32_t slot, int column, std::string_view replacement);
     void Rebuild(int insertColumn, int eraseColumn);
 
+    struct Cells {
+        std::string bytes;
+        std::vector<uint32_t> ends;  // end offset of every cell, slot after slot
+    };
+    // The cells to change: copied first while a subset shares them.
+    Cells& OwnCells();
+
     int m_columnCount = 0;
-    std::string m_bytes;
-    std::vector<uint32_t> m_ends;   // end offset of every cell, slot after slot
+    std::shared_ptr<Cells> m_cells = std::make_shared<Cells>();
     std::vector<uint32_t> m_order;  // shown row -> slot
 };
 

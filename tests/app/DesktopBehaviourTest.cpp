@@ -78,6 +78,20 @@ TEST_F(DesktopWindow, NewEntryAndSearchCommandsPutTheFocusInTheFirstField) {
     EXPECT_EQ(window->m_editPage.focusedId(), firstField);
 }
 
+TEST_F(DesktopWindow, QuickSearchCommandPutsTheFocusInTheBoxOfTheListShown) {
+    auto window = Start();
+    window->Tabs().UserSelect(Window::kFilteredPage);
+    window->Command(menu::kQuickSearch);
+    EXPECT_EQ(window->Tabs().current(), Window::kFilteredPage);
+    EXPECT_EQ(window->m_filteredList.focusedId(), CViewTab::kSearchBoxId);
+    // From a page that is no list: the list of all entries.
+    window->Tabs().UserSelect(Window::kOptionsPage);
+    window->Command(menu::kQuickSearch);
+    EXPECT_EQ(window->Tabs().current(), Window::kAllPage);
+    EXPECT_TRUE(window->m_allList.m_shown);
+    EXPECT_EQ(window->m_allList.focusedId(), CViewTab::kSearchBoxId);
+}
+
 TEST_F(DesktopWindow, MenusShowTheirShortcuts) {
     auto window = Start();
     std::map<int, std::u16string> accelerators;
@@ -92,7 +106,8 @@ TEST_F(DesktopWindow, MenusShowTheirShortcuts) {
     ASSERT_TRUE(window->menu().has_value());
     collect(window->menu()->items);
     EXPECT_EQ(accelerators[menu::kNewEntry], u"Ctrl+N");
-    EXPECT_EQ(accelerators[menu::kViewSearch], u"Ctrl+F");
+    EXPECT_EQ(accelerators[menu::kQuickSearch], u"Ctrl+F");
+    EXPECT_EQ(accelerators[menu::kViewSearch], u"");
     EXPECT_EQ(accelerators[menu::kPrintAll], u"Ctrl+P");
     EXPECT_EQ(accelerators[menu::kExit], u"Ctrl+Q");
     EXPECT_EQ(accelerators[menu::kShowHelp], u"F1");

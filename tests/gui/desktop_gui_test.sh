@@ -68,7 +68,7 @@ ALL_TAB="72 54"
 SEARCH_TAB="304 54"
 EDIT_TAB="382 54"
 OPTIONS_TAB="564 54"
-FIRST_ROW="100 125"
+FIRST_ROW="100 163"
 REMINDER_BOX="73 308"
 SORTING_BOX="449 306"
 SEARCH_BOX="449 360"
@@ -105,8 +105,8 @@ keys ctrl+n  # a second press stores it (Save Entry) and opens the next one
 xdotool type --delay 30 "Ada"
 keys Tab
 xdotool type --delay 30 "Lovelace"
-# Ctrl+F: the search page, focus in First Name; Enter in a field runs the search.
-keys ctrl+f
+# The search page puts the cursor in First Name; Enter in a field runs the search.
+click $SEARCH_TAB
 xdotool type --delay 30 "Grace"
 keys Return
 sleep 0.5

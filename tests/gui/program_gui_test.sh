@@ -39,7 +39,7 @@ click 262 135   # First Name
 xdotool type --delay 20 "Ada"
 click 712 447   # Save Entry
 click 72 54     # the All Entries tab
-click 100 125   # the entry's row
+click 100 163   # the entry's row
 click 743 503   # Copy Entry
 copied=$(xclip -o -selection clipboard 2> /dev/null || true)
 if [[ "$copied" != "Ada Lovelace" ]]; then

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Text.h"
 #include "support/PageHome.h"
 #include "support/ReadOnlyDatabase.h"
+#include "ui/AccessibleName.h"
 
 namespace corvana {
 namespace {
@@ -517,6 +521,140 @@ TEST_F(ListPage, PrintingBreaksPagesAndLongLines) {
     EXPECT_TRUE(std::any_of(stopped.begin(), stopped.end(), [&](const std::string& line) {
         return line.find(ui::Quoted(page.m_translation.GetText(1109))) != std::string::npos;
     }));
+}
+
+class QuickSearchPage : public ListPage {
+protected:
+    void SetUp() override {
+        ListPage::SetUp();
+        // Numbers 1..6.
+        const std::pair<std::u16string, std::u16string> people[] = {
+            {u"Anna", u"M\u00fcller"},  {u"Bert", u"Schmidt"}, {u"Carla", u"Muller"},
+            {u"Dora", u"Stra\u00dfer"}, {u"Emil", u"Mueller"}, {u"Fritz", u"Zander"}};
+        const std::u16string towns[] = {u"K\u00f6ln", u"Berlin",    u"K\u00f6ln",
+                                        u"Bonn",      u"K\u00f6ln", u"Berlin"};
+        for (size_t i = 0; i < std::size(people); ++i)
+            AddEntry(Named(people[i].first, people[i].second, towns[i]));
+    }
+    void Type(std::u16string_view text) { page.Item(CViewTab::kSearchBoxId).UserType(text); }
+    std::u16string Count() { return page.Item(CViewTab::kCountId).text(); }
+    std::u16string CountText(int32_t label, std::u16string_view numbers) {
+        return page.m_translation.GetText(label) + u" " + std::u16string(numbers);
+    }
+};
+
+TEST_F(QuickSearchPage, TypingNarrowsTheListAndTheCountShowsHowManyOfAll) {
+    Open();
+    struct Step {
+        std::u16string typed;
+        std::vector<std::u16string> lastNames;  // in the list's order (by last name)
+    } steps[] = {
+        {u"m", {u"Mueller", u"Muller", u"M\u00fcller", u"Schmidt"}},
+        {u"mu", {u"Mueller", u"Muller", u"M\u00fcller"}},
+        {u"mul", {u"Muller", u"M\u00fcller"}},
+        {u"mul k\u00f6ln", {u"Muller", u"M\u00fcller"}},
+        {u"mul berlin", {}},
+        {u"strasse", {u"Stra\u00dfer"}},
+        {u"", {u"Mueller", u"Muller", u"M\u00fcller", u"Schmidt", u"Stra\u00dfer", u"Zander"}},
+    };
+    for (const Step& step : steps) {
+        Type(step.typed);
+        EXPECT_EQ(Column(column::LastName), step.lastNames) << ToUtf8(step.typed);
+        const std::u16string shown =
+            PowerClass::IntToText(static_cast<int64_t>(step.lastNames.size()));
+        EXPECT_EQ(Count(),
+                  step.typed.empty() ? CountText(560, u"6") : CountText(560, shown + u" of 6"))
+            << ToUtf8(step.typed);
+    }
+}
+
+TEST_F(QuickSearchPage, EscapeEmptiesTheBoxAndTheListShowsEveryEntryAgain) {
+    Open();
+    Type(u"k\u00f6ln");
+    EXPECT_EQ(list().ItemCount(), 3);
+    page.PressEscape();
+    EXPECT_EQ(page.Item(CViewTab::kSearchBoxId).text(), u"");
+    EXPECT_EQ(list().ItemCount(), 6);
+    EXPECT_EQ(Count(), CountText(560, u"6"));
+    EXPECT_FALSE(page.modalResult().has_value());
+}
+
+TEST_F(QuickSearchPage, SortingWorksOnTheFoundRowsAndEmptyingTheBoxKeepsTheNewOrder) {
+    Open();
+    Type(u"k\u00f6ln");
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Emil", u"Carla", u"Anna"}));
+    SelectIds({u"3"});
+    list().UserClickHeading(column::FirstName);
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Anna", u"Carla", u"Emil"}));
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"3");
+    list().UserClickHeading(column::FirstName);  // downwards
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Emil", u"Carla", u"Anna"}));
+    // Narrowing further keeps the order and the selected entry.
+    Type(u"k\u00f6ln a");
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Carla", u"Anna"}));
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"3");
+    Type(u"");
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Fritz", u"Emil", u"Dora",
+                                                                      u"Carla", u"Bert", u"Anna"}));
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"3");
+}
+
+TEST_F(QuickSearchPage, TheBoxNarrowsTheFilteredPageAndStaysThroughARefill) {
+    Open(true, u"Town LIKE 'K\u00f6ln'");
+    EXPECT_EQ(list().ItemCount(), 3);
+    Type(u"emil");
+    EXPECT_EQ(Column(column::ID), (std::vector<std::u16string>{u"5"}));
+    EXPECT_EQ(Count(), CountText(565, u"1 of 3"));
+    // Removing an entry refills the page: the search still applies.
+    SelectIds({u"5"});
+    host.QueueMessage(ui::Answer::Yes);
+    page.OnRemoveEntry();
+    EXPECT_EQ(list().ItemCount(), 0);
+    EXPECT_EQ(Count(), CountText(565, u"0 of 2"));
+    Type(u"");
+    EXPECT_EQ(list().ItemCount(), 2);
+}
+
+TEST_F(QuickSearchPage, TheBoxIsNamedAndHintedInTheChosenLanguage) {
+    Setting(u"Language", u"[1031]");
+    Open();
+    const ui::Control& box = page.Item(CViewTab::kSearchBoxId);
+    EXPECT_EQ(box.cueText(), u"In allen Feldern suchen");
+    EXPECT_EQ(ui::AccessibleName(box), u"Schnellsuche");
+    EXPECT_FALSE(box.tooltip().empty());
+    Type(u"koln");
+    EXPECT_EQ(Count(), CountText(560, u"3 von 6"));
+}
+
+TEST_F(QuickSearchPage, EditOpensTheEntryOfTheFoundRow) {
+    Open();
+    Type(u"zander");
+    ASSERT_EQ(list().ItemCount(), 1);
+    list().UserDoubleClick(0);
+    EXPECT_TRUE(page.m_editRequested);
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"6");
+}
+
+TEST_F(QuickSearchPage, ALargeListIsSearchedOnAThreadAndOnlyTheLatestTextIsShown) {
+    page.m_backgroundSearchRows = 0;  // every search runs on the search thread
+    Open();
+    Type(u"k");
+    Type(u"k\u00f6");
+    Type(u"bonn");
+    // Nothing is shown before the page collects the result.
+    EXPECT_EQ(list().ItemCount(), 6);
+    EXPECT_TRUE(host.TimerRunning(page, CViewTab::kSearchTimerId));
+    page.FinishQuickSearch();
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Dora"}));
+    EXPECT_EQ(Count(), CountText(560, u"1 of 6"));
+    EXPECT_FALSE(host.TimerRunning(page, CViewTab::kSearchTimerId));
+    // The timer collects a result too.
+    Type(u"berlin");
+    for (int tick = 0; tick < 500 && list().ItemCount() != 2; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        host.TickTimers();
+    }
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Bert", u"Fritz"}));
 }
 
 }  // namespace

@@ -69,5 +69,39 @@ TEST(TextRowsTest, ColumnsInsertedAndErasedKeepEveryRowsCells) {
     EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"\x80 5", "last", ""}));
 }
 
+TEST(TextRowsTest, ASubsetSharesTheRowsAndAChangeToOneLeavesTheOtherAsItWas) {
+    TextRows rows = ThreeByTwo();
+    TextRows subset = rows.Subset({2, 0, 7});  // 7 does not exist
+    ASSERT_EQ(subset.RowCount(), 2);
+    EXPECT_EQ(Column(subset, 0), (std::vector<std::string>{"z", "a"}));
+    EXPECT_EQ(subset.SlotOf(0), rows.SlotOf(2));
+    EXPECT_EQ(subset.SlotCount(), rows.SlotCount());
+    // Sharing: the cells are held once.
+    EXPECT_EQ(subset.Data(), rows.Data());
+
+    subset.SetCell(0, 1, u"changed");
+    EXPECT_EQ(Column(subset, 1), (std::vector<std::string>{"changed", ""}));
+    EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"", "\x80 5", "last"}));
+    rows.SetCell(0, 0, u"b");
+    EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"b", "M\xfcller", "z"}));
+    EXPECT_EQ(Column(subset, 0), (std::vector<std::string>{"z", "a"}));
+    // Sorting one leaves the other's order.
+    rows.Reorder({2, 1, 0});
+    EXPECT_EQ(Column(subset, 0), (std::vector<std::string>{"z", "a"}));
+}
+
+TEST(TextRowsTest, RawAccessGivesEachRowsCellsOneAfterTheOther) {
+    TextRows rows = ThreeByTwo();
+    rows.Reorder({1, 2, 0});
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const uint32_t* ends = rows.CellEnds(row);
+        const std::string_view first(rows.Data() + rows.RowBegin(row),
+                                     ends[0] - rows.RowBegin(row));
+        const std::string_view second(rows.Data() + ends[0], ends[1] - ends[0]);
+        EXPECT_EQ(first, rows.Bytes(row, 0)) << row;
+        EXPECT_EQ(second, rows.Bytes(row, 1)) << row;
+    }
+}
+
 }  // namespace
 }  // namespace corvana::ui::testing

@@ -33,6 +33,14 @@ TEST_F(WxEditPeerTest, ProgramTextShowsWithoutComingBackAsTyping) {
     EXPECT_EQ(page.Item(kNameId).text(), u"Gr\u00fc\u00dfe");
 }
 
+TEST_F(WxEditPeerTest, TheHintShowsInTheEmptyFieldAndIsNoText) {
+    page.Item(kNameId).SetCueText(u"Search all fields");
+    Settle();
+    EXPECT_EQ(Edit(kNameId)->GetHint(), "Search all fields");
+    EXPECT_EQ(Edit(kNameId)->GetValue(), "");
+    EXPECT_EQ(page.Item(kNameId).text(), u"");
+}
+
 TEST_F(WxEditPeerTest, EnterStartsALineInTheMultiLineEditAndGoesToThePageElsewhere) {
     page.Item(kNotesId).SetText(u"first\r\nsecond");
     EXPECT_EQ(Edit(kNotesId)->GetValue(), "first\nsecond");

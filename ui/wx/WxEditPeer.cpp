@@ -75,10 +75,14 @@ void WxEditPeer::ApplyOwn(Aspect aspect) {
     // A multi-line edit is held to the limit by the model: OnText shows the cut text again.
     if (aspect == Aspect::Limit && !m_multiLine)
         edit()->SetMaxLength(static_cast<unsigned long>(control().textLimit()));
+    if (aspect == Aspect::CueText && !m_multiLine)
+        edit()->SetHint(ToWx(control().cueText()));
 }
 
 void WxEditPeer::ApplyAllOwn() {
     ApplyOwn(Aspect::Limit);
+    if (!control().cueText().empty())
+        ApplyOwn(Aspect::CueText);
 }
 
 void WxEditPeer::OnCharHook(wxKeyEvent& event) {
