@@ -38,6 +38,7 @@ inline constexpr int kExportFilteredVcard = 32812;
 inline constexpr int kExportAllSpreadsheetCsv = 32820;
 inline constexpr int kExportFilteredSpreadsheetCsv = 32821;
 inline constexpr int kNewEntry = 32830;
+inline constexpr int kSynchronise = 32850;
 
 // The keys of the commands that have one; the menu entries show them.
 struct MenuAccelerator {

@@ -13,6 +13,7 @@ void CCorvanaPeoplefileDlg::ShutDown() {
     SelectPage(kAllPage);
     SwitchPage();
     KillTimer(kPollTimer);
+    Synchronise(SyncMoment::AtClose);
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
         EncryptBookAtClose(DataFolder(), m_optionsPage, m_translation);
     }

@@ -26,6 +26,11 @@ int ComboBox::AddString(std::u16string_view item) {
     return index;
 }
 
+void ComboBox::ResetContent() {
+    m_items.clear();
+    Changed(Aspect::Items);
+}
+
 void ComboBox::UserPick(int index) {
     if (index < 0 || index >= static_cast<int>(m_items.size()))
         return;
