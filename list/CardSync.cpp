@@ -41,7 +41,8 @@ struct Replica {
         return entry == entries.end() ? nullptr : &entry->second;
     }
 
-    int32_t NextId() const { return entries.empty() ? 1 : entries.rbegin()->first + 1; }
+    // As the table numbers new entries: N + 1.
+    int32_t NextId() const { return static_cast<int32_t>(entries.size()) + 1; }
 };
 
 // A row the server has not confirmed yet: planned before its card was sent.
