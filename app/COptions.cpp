@@ -68,11 +68,6 @@ constexpr int kTransparentIds[] = {
     COptions::kRepeatPasswordLabelId,
     COptions::kEnterPasswordId,
     COptions::kRepeatPasswordId,
-    COptions::kSyncGroupId,
-    COptions::kSyncServerLabelId,
-    COptions::kSyncUserLabelId,
-    COptions::kSyncPasswordLabelId,
-    COptions::kSyncBookLabelId,
 };
 
 constexpr int kPasswordControlIds[] = {COptions::kEnterPasswordId, COptions::kRepeatPasswordId,
