@@ -31,6 +31,10 @@ std::optional<std::string> SyncPassword(
 }  // namespace
 
 void CCorvanaPeoplefileDlg::Synchronise(SyncMoment when) {
+    // The entry open in the editor is stored first (the sync may renumber entries), and so is
+    // what the options page shows (the server typed there is the one meant).
+    if (when == SyncMoment::Now && (m_editPage.m_shown || m_optionsPage.m_shown))
+        SwitchPage();
     const SyncSettings settings = SyncSettings::Read(m_settings);
     if ((when == SyncMoment::AtStart && !settings.atStart) ||
         (when == SyncMoment::AtClose && !settings.atClose)) {
@@ -40,9 +44,6 @@ void CCorvanaPeoplefileDlg::Synchronise(SyncMoment when) {
         ShowMessage(m_translation, sync_text::kNotConfigured);
         return;
     }
-    // The entry open in the editor is stored first: the sync may renumber entries.
-    if (when == SyncMoment::Now && m_editPage.m_shown)
-        SwitchPage();
     const std::optional<std::string> password =
         SyncPassword(settings, m_passwordPrompt, *this, m_lookUpPassword);
     if (!password)

@@ -139,6 +139,21 @@ TEST_F(SyncCommand, WithoutAKeyringThePasswordIsAskedForEachTime) {
     EXPECT_TRUE(window->m_passwordPrompt.m_password.empty());
 }
 
+TEST_F(SyncCommand, WhatTheOptionsPageShowsIsWhatASyncFromThereUses) {
+    AddEntry(Named(u"Ada", u"Lovelace"));
+    auto window = Start();
+    Connect(*window);
+    window->Command(menu::kViewOptions);
+    COptions& page = window->m_optionsPage;
+    page.Item(COptions::kSyncServerId).UserType(u"127.0.0.1");
+    page.Item(COptions::kSyncBookId).UserType(u"http://127.0.0.1/user/book/");
+    host.QueueMessage(ui::Answer::Ok);
+    window->Command(menu::kSynchronise);
+    EXPECT_EQ(passwords.size(), 1u);
+    EXPECT_EQ(server.cards().size(), 1u);
+    EXPECT_EQ(SyncSettings::Read(window->m_settings).book, u"http://127.0.0.1/user/book/");
+}
+
 TEST_F(SyncCommand, FailuresAreToldInPlainWordsWithTheirDetails) {
     struct Case {
         const char* name;
