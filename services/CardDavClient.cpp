@@ -107,7 +107,9 @@ ServerResult CardDavClient::SyncCollection(const std::string& token, RemoteChang
                 truncated = truncated || resource.status == 507;
             } else if (resource.status == 404 || resource.status == 410) {
                 changes.removedHrefs.push_back(std::move(resource.href));
-            } else if (!resource.etag.empty() && !resource.isCollection) {
+            } else if (!resource.isCollection) {
+                // A change listed without its ETag still counts: the caller fetches the card,
+                // which brings the ETag along.
                 changes.changed.push_back({std::move(resource.href), std::move(resource.etag), {}});
             }
         }
