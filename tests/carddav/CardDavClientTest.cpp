@@ -289,6 +289,54 @@ TEST(CardDavClientBadServer, CancelEndsASlowReply) {
     EXPECT_TRUE(changes.changed.empty());
 }
 
+TEST(CardDavClientOtherServers, WithoutSyncCollectionTheClientListsEtagsByItself) {
+    BadServer server("nosync");
+    HttpClient http;
+    CardDavClient client(http, server.Url() + "user/contacts/");
+    RemoteChanges changes;
+    ServerResult result = client.Changes("", changes);
+    ASSERT_EQ(result.outcome, ServerOutcome::Ok) << result.detail;
+    EXPECT_FALSE(client.UsedSyncCollection());
+    EXPECT_TRUE(changes.complete);
+    EXPECT_EQ(changes.newToken, "ctag-1");
+    ASSERT_EQ(changes.changed.size(), 2u);
+    // Whole URLs with lower-case escapes come back as canonical paths.
+    EXPECT_EQ(changes.changed[0].href, "/user/contacts/a%3A1.vcf");
+    EXPECT_EQ(changes.changed[0].etag, "\"ea\"");
+
+    RemoteChanges none;
+    ASSERT_EQ(client.Changes("ctag-1", none).outcome, ServerOutcome::Ok);
+    EXPECT_TRUE(none.changed.empty());
+    EXPECT_FALSE(none.complete) << "an unchanged ctag means nothing changed";
+
+    std::vector<RemoteCard> cards;
+    ASSERT_EQ(client.Fetch({"/user/contacts/a:1.vcf"}, cards).outcome, ServerOutcome::Ok);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].href, "/user/contacts/a:1.vcf") << "the caller's own spelling";
+    EXPECT_EQ(cards[0].vcard, "BEGIN:VCARD\r\nUID:a:1\r\nEND:VCARD\r\n");
+
+    // The server names the card itself and sends no ETag: the caller asks for it later.
+    ServerResult put = client.Put("/user/contacts/new.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\n", "");
+    ASSERT_EQ(put.outcome, ServerOutcome::Ok) << put.detail;
+    EXPECT_EQ(put.href, "/user/contacts/renamed.vcf");
+    EXPECT_TRUE(put.etag.empty());
+}
+
+TEST(CardDavClientOtherServers, ChangesHandedOutInPagesAreCollected) {
+    BadServer server("paged");
+    HttpClient http;
+    CardDavClient client(http, server.Url() + "user/contacts/");
+    RemoteChanges changes;
+    ServerResult result = client.Changes("", changes);
+    ASSERT_EQ(result.outcome, ServerOutcome::Ok) << result.detail;
+    EXPECT_TRUE(client.UsedSyncCollection());
+    EXPECT_TRUE(changes.complete);
+    EXPECT_EQ(changes.newToken, "page-end");
+    ASSERT_EQ(changes.changed.size(), 2u);
+    EXPECT_EQ(changes.changed[0].href, "/user/contacts/a%3A1.vcf");
+    EXPECT_EQ(changes.changed[1].href, "/user/contacts/b.vcf");
+}
+
 TEST(CardDavClientAddress, PlainHttpToAnotherComputerIsRefused) {
     HttpClient http;
     CardDavClient client(http, "http://dav.example.org/user/contacts/");
