@@ -170,11 +170,15 @@ TEST_P(CardDavChanges, ReportsNewChangedAndRemovedCardsSinceAToken) {
 
     RemoteChanges later;
     ASSERT_EQ(client.Changes(none.newToken, later).outcome, ServerOutcome::Ok);
-    EXPECT_NE(later.newToken, none.newToken);
     ASSERT_NE(Find(later.changed, "/user/contacts/a.vcf"), nullptr);
     EXPECT_EQ(Find(later.changed, "/user/contacts/a.vcf")->etag, changedA.etag);
-    EXPECT_NE(Find(later.changed, "/user/contacts/c.vcf"), nullptr);
+    ASSERT_NE(Find(later.changed, "/user/contacts/c.vcf"), nullptr);
     EXPECT_EQ(Find(later.changed, "/user/contacts/b.vcf"), nullptr);
+    // Another client sees the same book: a with its new ETag, c, and no b.
+    EXPECT_EQ(server.ListedByPython(),
+              "/user/contacts/a.vcf " + changedA.etag + " a\n" + "/user/contacts/c.vcf " +
+                  Find(later.changed, "/user/contacts/c.vcf")->etag + " c\n");
+    EXPECT_NE(later.newToken, none.newToken);
     if (syncCollection) {
         EXPECT_FALSE(later.complete);
         EXPECT_EQ(later.changed.size(), 2u);
