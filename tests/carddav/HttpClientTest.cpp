@@ -157,6 +157,19 @@ TEST(HttpClientConnection, PasswordNeverFollowsARedirectToAnotherServer) {
     EXPECT_NE(response.body.find("auth=no"), std::string::npos) << response.body;
 }
 
+TEST(HttpClientConnection, CertificatesAreAlwaysChecked) {
+    BadServer server("tls");
+    ASSERT_EQ(server.Url().rfind("https://", 0), 0u) << server.Url();
+    HttpClient http;
+    HttpRequest request;
+    request.url = server.Url() + "a";
+    HttpResponse response;
+    HttpOutcome outcome = http.Send(request, response);
+    EXPECT_EQ(outcome.transfer, HttpTransfer::Unreachable) << "a self-signed certificate";
+    EXPECT_NE(outcome.detail.find("certificate"), std::string::npos) << outcome.detail;
+    EXPECT_EQ(response.status, 0);
+}
+
 TEST(HttpClientCancel, CancelStopsATransferUnderWay) {
     BadServer server("slow");
     HttpClient http;
