@@ -120,6 +120,24 @@ TEST_F(CardDavClientTest, HrefsWithAnyCharactersRoundTrip) {
     EXPECT_EQ(cards.size(), 4u);
 }
 
+TEST_F(CardDavClientTest, HrefsAreAlwaysOnTheBooksServer) {
+    struct Case {
+        const char* href;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"https://elsewhere.example.org/user/contacts/x.vcf", "x.vcf"},
+        {"y.vcf", "y.vcf"},
+        {"/user/contacts/z%2evcf", "z.vcf"},
+    };
+    for (const Case& c : cases) {
+        ServerResult put = client.Put(c.href, Card(c.file, "X"), "");
+        ASSERT_EQ(put.outcome, ServerOutcome::Ok) << c.href << ": " << put.detail;
+        EXPECT_EQ(put.href, std::string("/user/contacts/") + c.file);
+        EXPECT_TRUE(server.HasCardFile(c.file)) << c.href;
+    }
+}
+
 TEST_F(CardDavClientTest, FetchesInBatches) {
     std::vector<std::string> hrefs;
     for (int i = 0; i < 7; ++i) {
