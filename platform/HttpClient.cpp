@@ -11,6 +11,8 @@ namespace corvana {
 namespace {
 
 constexpr int kMaxRedirects = 5;
+// A reply larger than this is no address book's; stop before it fills the memory.
+constexpr size_t kMaxReplyBytes = size_t{512} << 20;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -120,7 +122,11 @@ std::string ReasonFor(int status) {
 }
 
 size_t CollectBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<HttpResponse*>(target)->body.append(data, size * count);
+    auto& body = static_cast<HttpResponse*>(target)->body;
+    if (body.size() + size * count > kMaxReplyBytes) {
+        return 0;  // curl then stops with CURLE_WRITE_ERROR
+    }
+    body.append(data, size * count);
     return size * count;
 }
 
@@ -311,6 +317,10 @@ HttpOutcome HttpClient::SendOnce(const HttpRequest& request, HttpResponse& respo
     }
     if (transfer == HttpTransfer::Cancelled) {
         return {transfer, "Cancelled."};
+    }
+    if (code == CURLE_WRITE_ERROR) {
+        return {transfer, "The server's reply is larger than " +
+                              std::to_string(kMaxReplyBytes >> 20) + " MB."};
     }
     std::string words = errorWords[0] != '\0' ? errorWords : curl_easy_strerror(code);
     return {transfer, words};

@@ -56,6 +56,11 @@ std::string CardDavClient::BookPath() const {
 }
 
 std::string CardDavClient::UrlOf(const std::string& href) const {
+    if (href.starts_with("/") || href.find("://") != std::string::npos) {
+        // Always on the book's own server: an href naming another server is taken as a path
+        // here, so no request (and no password) goes anywhere else.
+        return DavHref::Origin(m_bookUrl) + DavHref::Canonical(href);
+    }
     return DavHref::Absolute(m_bookUrl, href);
 }
 
@@ -107,7 +112,9 @@ ServerResult CardDavClient::SyncCollection(const std::string& token, RemoteChang
                 truncated = truncated || resource.status == 507;
             } else if (resource.status == 404 || resource.status == 410) {
                 changes.removedHrefs.push_back(std::move(resource.href));
-            } else if (!resource.etag.empty() && !resource.isCollection) {
+            } else if (!resource.isCollection) {
+                // A change listed without its ETag still counts: the caller fetches the card,
+                // which brings the ETag along.
                 changes.changed.push_back({std::move(resource.href), std::move(resource.etag), {}});
             }
         }
@@ -181,7 +188,7 @@ ServerResult CardDavClient::FetchBatch(const std::vector<std::string>& hrefs, si
                        "xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
                        "<d:prop><d:getetag/><c:address-data/></d:prop>";
     for (size_t i = begin; i < end; ++i) {
-        std::string canonical = DavHref::Canonical(DavHref::Absolute(m_bookUrl, hrefs[i]));
+        std::string canonical = DavHref::Canonical(UrlOf(hrefs[i]));
         body += "<d:href>" + DavXml::Escape(canonical) + "</d:href>";
         asked.emplace(std::move(canonical), &hrefs[i]);
     }

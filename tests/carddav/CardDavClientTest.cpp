@@ -120,6 +120,24 @@ TEST_F(CardDavClientTest, HrefsWithAnyCharactersRoundTrip) {
     EXPECT_EQ(cards.size(), 4u);
 }
 
+TEST_F(CardDavClientTest, HrefsAreAlwaysOnTheBooksServer) {
+    struct Case {
+        const char* href;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"https://elsewhere.example.org/user/contacts/x.vcf", "x.vcf"},
+        {"y.vcf", "y.vcf"},
+        {"/user/contacts/z%2evcf", "z.vcf"},
+    };
+    for (const Case& c : cases) {
+        ServerResult put = client.Put(c.href, Card(c.file, "X"), "");
+        ASSERT_EQ(put.outcome, ServerOutcome::Ok) << c.href << ": " << put.detail;
+        EXPECT_EQ(put.href, std::string("/user/contacts/") + c.file);
+        EXPECT_TRUE(server.HasCardFile(c.file)) << c.href;
+    }
+}
+
 TEST_F(CardDavClientTest, FetchesInBatches) {
     std::vector<std::string> hrefs;
     for (int i = 0; i < 7; ++i) {
@@ -170,11 +188,15 @@ TEST_P(CardDavChanges, ReportsNewChangedAndRemovedCardsSinceAToken) {
 
     RemoteChanges later;
     ASSERT_EQ(client.Changes(none.newToken, later).outcome, ServerOutcome::Ok);
-    EXPECT_NE(later.newToken, none.newToken);
     ASSERT_NE(Find(later.changed, "/user/contacts/a.vcf"), nullptr);
     EXPECT_EQ(Find(later.changed, "/user/contacts/a.vcf")->etag, changedA.etag);
-    EXPECT_NE(Find(later.changed, "/user/contacts/c.vcf"), nullptr);
+    ASSERT_NE(Find(later.changed, "/user/contacts/c.vcf"), nullptr);
     EXPECT_EQ(Find(later.changed, "/user/contacts/b.vcf"), nullptr);
+    // Another client sees the same book: a with its new ETag, c, and no b.
+    EXPECT_EQ(server.ListedByPython(),
+              "/user/contacts/a.vcf " + changedA.etag + " a\n" + "/user/contacts/c.vcf " +
+                  Find(later.changed, "/user/contacts/c.vcf")->etag + " c\n");
+    EXPECT_NE(later.newToken, none.newToken);
     if (syncCollection) {
         EXPECT_FALSE(later.complete);
         EXPECT_EQ(later.changed.size(), 2u);
@@ -287,6 +309,54 @@ TEST(CardDavClientBadServer, CancelEndsASlowReply) {
     ServerResult result = client.Changes("", changes);
     EXPECT_EQ(result.outcome, ServerOutcome::Cancelled) << result.detail;
     EXPECT_TRUE(changes.changed.empty());
+}
+
+TEST(CardDavClientOtherServers, WithoutSyncCollectionTheClientListsEtagsByItself) {
+    BadServer server("nosync");
+    HttpClient http;
+    CardDavClient client(http, server.Url() + "user/contacts/");
+    RemoteChanges changes;
+    ServerResult result = client.Changes("", changes);
+    ASSERT_EQ(result.outcome, ServerOutcome::Ok) << result.detail;
+    EXPECT_FALSE(client.UsedSyncCollection());
+    EXPECT_TRUE(changes.complete);
+    EXPECT_EQ(changes.newToken, "ctag-1");
+    ASSERT_EQ(changes.changed.size(), 2u);
+    // Whole URLs with lower-case escapes come back as canonical paths.
+    EXPECT_EQ(changes.changed[0].href, "/user/contacts/a%3A1.vcf");
+    EXPECT_EQ(changes.changed[0].etag, "\"ea\"");
+
+    RemoteChanges none;
+    ASSERT_EQ(client.Changes("ctag-1", none).outcome, ServerOutcome::Ok);
+    EXPECT_TRUE(none.changed.empty());
+    EXPECT_FALSE(none.complete) << "an unchanged ctag means nothing changed";
+
+    std::vector<RemoteCard> cards;
+    ASSERT_EQ(client.Fetch({"/user/contacts/a:1.vcf"}, cards).outcome, ServerOutcome::Ok);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].href, "/user/contacts/a:1.vcf") << "the caller's own spelling";
+    EXPECT_EQ(cards[0].vcard, "BEGIN:VCARD\r\nUID:a:1\r\nEND:VCARD\r\n");
+
+    // The server names the card itself and sends no ETag: the caller asks for it later.
+    ServerResult put = client.Put("/user/contacts/new.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\n", "");
+    ASSERT_EQ(put.outcome, ServerOutcome::Ok) << put.detail;
+    EXPECT_EQ(put.href, "/user/contacts/renamed.vcf");
+    EXPECT_TRUE(put.etag.empty());
+}
+
+TEST(CardDavClientOtherServers, ChangesHandedOutInPagesAreCollected) {
+    BadServer server("paged");
+    HttpClient http;
+    CardDavClient client(http, server.Url() + "user/contacts/");
+    RemoteChanges changes;
+    ServerResult result = client.Changes("", changes);
+    ASSERT_EQ(result.outcome, ServerOutcome::Ok) << result.detail;
+    EXPECT_TRUE(client.UsedSyncCollection());
+    EXPECT_TRUE(changes.complete);
+    EXPECT_EQ(changes.newToken, "page-end");
+    ASSERT_EQ(changes.changed.size(), 2u);
+    EXPECT_EQ(changes.changed[0].href, "/user/contacts/a%3A1.vcf");
+    EXPECT_EQ(changes.changed[1].href, "/user/contacts/b.vcf");
 }
 
 TEST(CardDavClientAddress, PlainHttpToAnotherComputerIsRefused) {

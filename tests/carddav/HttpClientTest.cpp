@@ -126,6 +126,50 @@ TEST_F(HttpClientRadicale, ServerGoneIsUnreachableWithWords) {
     EXPECT_FALSE(outcome.detail.empty());
 }
 
+TEST(HttpClientConnection, OneConnectionServesManyRequests) {
+    BadServer server("echo");
+    HttpClient http;
+    HttpRequest request;
+    request.url = server.Url() + "a";
+    HttpResponse response;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(http.Send(request, response).transfer, HttpTransfer::Answered);
+    }
+    EXPECT_EQ(response.body, "connections=1 auth=no");
+}
+
+TEST(HttpClientConnection, PasswordNeverFollowsARedirectToAnotherServer) {
+    BadServer server("echo");
+    HttpClient http;
+    http.SetCredentials("user", "password");
+    HttpRequest request;
+    request.method = "PROPFIND";
+    request.url = server.Url() + "seen";
+    HttpResponse response;
+    ASSERT_EQ(http.Send(request, response).transfer, HttpTransfer::Answered);
+    EXPECT_NE(response.body.find("auth=yes"), std::string::npos) << response.body;
+
+    request.url = server.Url() + "hop";  // redirects from 127.0.0.1 to localhost
+    request.followRedirects = true;
+    ASSERT_EQ(http.Send(request, response).transfer, HttpTransfer::Answered);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_NE(response.url.find("://localhost:"), std::string::npos) << response.url;
+    EXPECT_NE(response.body.find("auth=no"), std::string::npos) << response.body;
+}
+
+TEST(HttpClientConnection, CertificatesAreAlwaysChecked) {
+    BadServer server("tls");
+    ASSERT_EQ(server.Url().rfind("https://", 0), 0u) << server.Url();
+    HttpClient http;
+    HttpRequest request;
+    request.url = server.Url() + "a";
+    HttpResponse response;
+    HttpOutcome outcome = http.Send(request, response);
+    EXPECT_EQ(outcome.transfer, HttpTransfer::Unreachable) << "a self-signed certificate";
+    EXPECT_NE(outcome.detail.find("certificate"), std::string::npos) << outcome.detail;
+    EXPECT_EQ(response.status, 0);
+}
+
 TEST(HttpClientCancel, CancelStopsATransferUnderWay) {
     BadServer server("slow");
     HttpClient http;

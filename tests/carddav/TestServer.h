@@ -88,6 +88,22 @@ public:
         text << file.rdbuf();
         return text.str();
     }
+    // What tests/carddav/dav-list (Python's requests, not our client) reads from the book:
+    // "HREF ETAG UID" lines sorted by href.
+    [[nodiscard]] std::string ListedByPython() const {
+        std::string command = "/usr/bin/python3 " + std::string(CORVANA_CARDDAV_TEST_SCRIPTS) +
+                              "/dav-list " + BookUrl() + " user password";
+        std::string listing;
+        if (FILE* output = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t read = 0;
+            while ((read = fread(buffer, 1, sizeof buffer, output)) > 0) {
+                listing.append(buffer, read);
+            }
+            EXPECT_EQ(pclose(output), 0) << command;
+        }
+        return listing;
+    }
     [[nodiscard]] bool HasCardFile(const std::string& name) const {
         return std::filesystem::exists(Folder() + "/collections/collection-root/user/contacts/" +
                                        name);
