@@ -26,7 +26,7 @@ struct SyncOptions {
     std::u16string conflictNote;
     // Called between cards with how far the sync is; false asks it to stop.
     std::function<bool(uint64_t done, uint64_t total)> progress;
-    size_t batchSize = 100;  // cards per server request and per local transaction
+    size_t batchSize = 500;  // cards per server request and per local transaction
 };
 
 struct SyncReport {
