@@ -71,6 +71,8 @@ bool CCorvanaPeoplefileDlg::InitMainWindow() {
             return true;
         }
     }
+    if (!m_started)
+        Synchronise(SyncMoment::AtStart);
     PlaceWindow();
     BuildTabs();
     BuildPages();

@@ -12,6 +12,7 @@
 #include "app/COptions.h"
 #include "app/CPassword.h"
 #include "app/ProtectedStart.h"
+#include "app/SyncAccount.h"
 #include "list/CViewTab.h"
 #include "list/Duplicates.h"
 #include "list/ExportKind.h"
@@ -59,6 +60,15 @@ public:
     ui::TabControl& Tabs() const { return Dialog::Tabs(kTabsId); }
     // The page of a tab index.
     ui::Dialog& PageAt(int index);
+
+    // Two-way sync with the address book server of the options page (SyncCommand.cpp). When is
+    // Now for the menu command; AtStart and AtClose run only when the settings ask for them.
+    enum class SyncMoment { Now, AtStart, AtClose };
+    void Synchronise(SyncMoment when);
+    // How a sync reaches the server; tests put a server of their own here.
+    BookConnector m_connectToBook = ConnectToBook;
+    std::function<StoredPassword(const SyncSettings&, std::string&)> m_lookUpPassword =
+        LookUpSyncPassword;
 
     PowerClass m_settings;
     CViewTab m_allList;

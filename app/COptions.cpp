@@ -119,6 +119,7 @@ COptions::COptions() : ui::Page(Template()) {
     On(kBrowseId, ui::Event::Clicked, [this](auto&) { OnBrowse(); });
     On(kProgramFolderId, ui::Event::Clicked, [this](auto&) { OnUseProgramFolder(); });
     On(kAutostartId, ui::Event::Clicked, [this](auto&) { OnAutostartToggle(); });
+    On(kSyncFindId, ui::Event::Clicked, [this](auto&) { OnFindBooks(); });
 }
 
 bool COptions::OnInitDialog() {
@@ -146,6 +147,7 @@ void COptions::ApplyColours() {
 void COptions::ApplyTexts() {
     for (const auto& [id, text] : kCaptions)
         Item(id).SetText(m_translation.GetText(text));
+    ApplySyncTexts();
 }
 
 void COptions::ApplyOptions() {
@@ -162,6 +164,7 @@ void COptions::ApplyOptions() {
     Item(kReminderId).SetCheck(reminder);
     Item(kDaysId).Enable(reminder);
     m_reminderDays = OptionReminderDays(options);
+    ShowSyncSettings();
 }
 
 void COptions::ShowProtection(std::u16string_view options) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/SyncAccount.h"
+#include "app/SyncSettings.h"
 #include "services/CTranslation.h"
 #include "services/PowerClass.h"
 #include "ui/Page.h"
@@ -39,6 +41,19 @@ public:
     static constexpr int kReloadSearchId = 1038;
     static constexpr int kAutostartId = 1039;
     static constexpr int kPasswordSetLabelId = 1042;
+    // The address book server the book is synchronised with (COptionsSync.cpp).
+    static constexpr int kSyncGroupId = 1080;
+    static constexpr int kSyncServerLabelId = 1081;
+    static constexpr int kSyncServerId = 1082;
+    static constexpr int kSyncUserLabelId = 1083;
+    static constexpr int kSyncUserId = 1084;
+    static constexpr int kSyncPasswordLabelId = 1085;
+    static constexpr int kSyncPasswordId = 1086;
+    static constexpr int kSyncBookLabelId = 1087;
+    static constexpr int kSyncBookId = 1088;
+    static constexpr int kSyncFindId = 1089;
+    static constexpr int kSyncAtStartId = 1090;
+    static constexpr int kSyncAtCloseId = 1091;
 
     // "Path" value that stands for the program folder.
     static constexpr std::u16string_view kProgramFolderMarker = u"...\\";
@@ -92,6 +107,24 @@ public:
         [[nodiscard]] bool acceptable() const { return !empty && !tooShort && !different; }
     };
     [[nodiscard]] TypedPasswords CheckTypedPasswords() const;
+
+    // The sync group: its texts, its controls filled from the settings, the settings as the
+    // controls show them (the book as the URL of the chosen book), and, when the page is left,
+    // the settings stored and a typed password put into the desktop's keyring (never into the
+    // settings file); without a keyring the user is told that it will be asked for at each sync.
+    void ApplySyncTexts();
+    void ShowSyncSettings();
+    [[nodiscard]] SyncSettings TypedSyncSettings() const;
+    void StoreSyncSettings();
+    // Asks the server for the user's address books and offers them in the book list.
+    void OnFindBooks();
+    // How the page reaches the server; tests put their own here.
+    std::function<ServerResult(const SyncSettings&, const std::string&, std::function<bool()>,
+                               std::vector<FoundBook>&)>
+        m_findBooks = FindAddressBooks;
+    std::function<PasswordKept(const SyncSettings&, const std::string&)> m_keepPassword =
+        KeepSyncPassword;
+    std::vector<FoundBook> m_foundBooks;
 
     void OnPasswordToggle();
     void OnReminderToggle();

@@ -37,7 +37,19 @@ const ui::DialogTemplate& COptions::Template() {
          ControlAt(kReloadSearchId, K::CheckBox, u"Re-load last search settings",
                    {209, 130, 167, 10}, kWrap),
          ControlAt(kAutostartId, K::CheckBox, u"Start program with Windows automatically",
-                   {209, 156, 167, 17}, kWrap)});
+                   {209, 156, 167, 17}, kWrap),
+         ControlAt(kSyncGroupId, K::GroupBox, u"Address book server (CardDAV)", {7, 190, 385, 44}),
+         ControlAt(kSyncServerLabelId, K::Label, u"Server:", {13, 204, 40, 9}),
+         ControlAt(kSyncServerId, K::Edit, u"", {55, 202, 132, 12}, kField),
+         ControlAt(kSyncUserLabelId, K::Label, u"User:", {192, 204, 34, 9}),
+         ControlAt(kSyncUserId, K::Edit, u"", {227, 202, 66, 12}, kField),
+         ControlAt(kSyncPasswordLabelId, K::Label, u"Password:", {297, 204, 40, 9}),
+         ControlAt(kSyncPasswordId, K::Edit, u"", {337, 202, 50, 12}, ui::kPassword | kField),
+         ControlAt(kSyncBookLabelId, K::Label, u"Book:", {13, 219, 40, 9}),
+         ControlAt(kSyncBookId, K::ComboBox, u"", {55, 217, 132, 60}),
+         ControlAt(kSyncFindId, K::Button, u"&Find books", {192, 216, 66, 14}),
+         ControlAt(kSyncAtStartId, K::CheckBox, u"At start", {263, 218, 62, 10}),
+         ControlAt(kSyncAtCloseId, K::CheckBox, u"At close", {327, 218, 62, 10})});
     return layout;
 }
 

@@ -5,7 +5,6 @@
 namespace corvana {
 namespace {
 
-constexpr int32_t kPromptText = 475;
 constexpr int32_t kCancelText = 480;
 
 }  // namespace
@@ -16,7 +15,7 @@ bool CPassword::OnInitDialog() {
     Item(kPasswordId).SetText(m_password);
     m_settings.LocateConfigFile();
     m_translation.LoadTranslation();
-    Item(kPromptId).SetText(m_translation.GetText(kPromptText));
+    Item(kPromptId).SetText(m_translation.GetText(m_promptText));
     Item(ui::kIdCancel).SetText(m_translation.GetText(kCancelText));
     return true;
 }

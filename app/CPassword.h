@@ -22,6 +22,8 @@ public:
     CPassword();
 
     std::u16string m_password;  // after OK: the typed text; unchanged by cancel
+    static constexpr int32_t kDefaultPromptText = 475;
+    int32_t m_promptText = kDefaultPromptText;  // the text id of the words above the edit
     PowerClass m_settings;
     CTranslation m_translation;
 

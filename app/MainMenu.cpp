@@ -25,6 +25,7 @@ const ui::MenuTemplate& MenuBarTemplate() {
                            MenuCommand(u"  *.csv", kExportFilteredCsv),
                            MenuCommand(u"  *.vcf", kExportFilteredVcard),
                            MenuCommand(u"  *.csv (UTF-8)", kExportFilteredSpreadsheetCsv)}),
+                  MenuSeparator(), MenuCommand(u"  &Synchronise now", kSynchronise),
                   MenuSeparator(), MenuCommand(u"&Print All Addresses", kPrintAll),
                   MenuCommand(u"P&rint Filtered Addresses", kPrintFiltered), MenuSeparator(),
                   MenuCommand(u"  &Language Selection", kLanguage), MenuSeparator(),

@@ -41,6 +41,7 @@ inline constexpr int kNewEntry = 32830;
 inline constexpr int kQuickSearch = 32835;
 inline constexpr int kFindDuplicates = 32840;
 inline constexpr int kUndoMerge = 32841;
+inline constexpr int kSynchronise = 32850;
 
 // The keys of the commands that have one; the menu entries show them.
 struct MenuAccelerator {

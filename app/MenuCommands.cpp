@@ -26,8 +26,14 @@ struct MenuText {
 
 // Texts and bitmaps of the menu bar, entry by entry in menu order (separators skipped).
 constexpr std::array<MenuText, 3> kTopTexts = {{{200, 0}, {215, 0}, {245, 0}}};
-constexpr std::array<MenuText, 7> kFileTexts = {
-    {{550, 164}, {400, 159}, {405, 159}, {410, 160}, {415, 158}, {210, 153}, {212, 149}}};
+constexpr std::array<MenuText, 8> kFileTexts = {{{550, 164},
+                                                 {400, 159},
+                                                 {405, 159},
+                                                 {1160, 0},
+                                                 {410, 160},
+                                                 {415, 158},
+                                                 {210, 153},
+                                                 {212, 149}}};
 constexpr std::array<MenuText, 10> kViewTexts = {{{217, 156},
                                                   {219, 144},
                                                   {221, 155},
@@ -195,6 +201,9 @@ void CCorvanaPeoplefileDlg::OnCommand(int commandId) {
             break;
         case menu::kImportVcard:
             OnImport(ImportSource::VcardFile);
+            break;
+        case menu::kSynchronise:
+            Synchronise(SyncMoment::Now);
             break;
         case menu::kLanguage:
             OnLanguageSelection();

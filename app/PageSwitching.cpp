@@ -149,6 +149,7 @@ void CCorvanaPeoplefileDlg::LeaveOptionsPage() {
     SetOption(options, kPasswordProtectionFlag, protect);
     page.StoreOptions(options);
     m_settings.WriteSetting(u"Options", options);
+    page.StoreSyncSettings();
     page.m_shown = false;
     page.Show(false);
 }

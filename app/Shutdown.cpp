@@ -13,6 +13,7 @@ void CCorvanaPeoplefileDlg::ShutDown() {
     // The page shown stores what it holds (the editor its entry, the options their values);
     // nothing is shown again, so no list is read for a window about to close.
     LeaveShownPage();
+    Synchronise(SyncMoment::AtClose);
     if (OptionIsNotOff(m_settings.ReadSetting(u"Options"), kPasswordProtectionFlag)) {
         EncryptBookAtClose(DataFolder(), m_optionsPage, m_translation);
     }

@@ -157,7 +157,7 @@ void CDuplicatesDlg::FillGroups() {
         List(kFieldsId).SetRows(std::vector<std::vector<std::u16string>>{});
         m_shownField = -1;
         ui::ComboBox& combo = Combo(kValueId);
-        combo.ClearItems();
+        combo.ResetContent();
         combo.SetText(u"");
         combo.Enable(false);
         return;
@@ -220,7 +220,7 @@ void CDuplicatesDlg::ShowField(int field) {
         return;
     m_shownField = field;
     ui::ComboBox& combo = Combo(kValueId);
-    combo.ClearItems();
+    combo.ResetContent();
     const std::vector<std::u16string> values = FieldValues(GroupTexts(), field);
     for (const auto& value : values)
         combo.AddString(value);

@@ -1,5 +1,6 @@
 #include "list/VcardReader.h"
 
+#include <array>
 #include <map>
 #include <optional>
 
@@ -104,8 +105,9 @@ std::u16string GroupLabelText(std::u16string text) {
 
 class CardReader {
 public:
-    CardReader(const std::vector<VcardProperty>& properties, const VcardLabels& labels)
-        : m_properties(properties), m_labels(labels) {
+    CardReader(const std::vector<VcardProperty>& properties, const VcardLabels& labels,
+               bool extrasIntoNotes = true)
+        : m_properties(properties), m_labels(labels), m_extrasIntoNotes(extrasIntoNotes) {
         for (const auto& property : properties) {
             if (property.name == "VERSION")
                 m_version21 = property.value.starts_with("2.1");
@@ -117,8 +119,8 @@ public:
     AddressTexts Fields() {
         ReadCompany();
         ReadPhones();
-        m_fields[column::EMail] = ChooseOne("EMAIL", m_labels.email);
-        m_fields[column::Website] = ChooseOne("URL", m_labels.website);
+        m_fields[column::EMail] = ChooseOne("EMAIL", m_labels.email, column::EMail);
+        m_fields[column::Website] = ChooseOne("URL", m_labels.website, column::Website);
         ReadAddresses();
         ReadName();
         ReadOthers();
@@ -127,6 +129,12 @@ public:
     }
 
     bool HadExtras() const { return !m_extras.empty(); }
+
+    // The position in the card's properties of the property a field came from; -1 for none.
+    int SourceOf(int field) const {
+        const VcardProperty* source = m_source[field];
+        return source ? static_cast<int>(source - m_properties.data()) : -1;
+    }
 
 private:
     std::u16string Text(const VcardProperty& property) const {
@@ -199,9 +207,10 @@ private:
         return best;
     }
 
-    std::u16string ChooseOne(std::string_view name, std::u16string_view label) {
+    std::u16string ChooseOne(std::string_view name, std::u16string_view label, int field) {
         const auto candidates = All(name);
         const VcardProperty* chosen = Best(candidates);
+        m_source[field] = chosen;
         for (const VcardProperty* other : candidates) {
             if (other != chosen)
                 AddExtra(label, other, OnOneLine(Text(*other)));
@@ -213,6 +222,7 @@ private:
         const VcardProperty* organisation = First("ORG");
         if (!organisation)
             return;
+        m_source[column::Company] = organisation;
         std::vector<std::u16string> components = Components(*organisation, 1);
         m_fields[column::Company] = components.front();
         m_business = !components.front().empty();
@@ -252,6 +262,7 @@ private:
         const VcardProperty* chosen[3] = {Best(byKind[0]), Best(byKind[1]), Best(byKind[2])};
         constexpr int kFieldOf[3] = {column::Phone, column::Fax, column::Mobile};
         for (int kind = 0; kind < 3; ++kind) {
+            m_source[kFieldOf[kind]] = chosen[kind];
             if (chosen[kind])
                 m_fields[kFieldOf[kind]] = Text(*chosen[kind]);
         }
@@ -274,6 +285,10 @@ private:
                              u", ")));
                 continue;
             }
+            for (int field : {column::Address1, column::Address2, column::Town,
+                              column::StateProvince, column::ZIP, column::Country}) {
+                m_source[field] = address;
+            }
             m_fields[column::Address1] = parts[2];
             m_fields[column::Address2] = Joined({parts[1], parts[0]}, u", ");
             m_fields[column::Town] = parts[3];
@@ -288,6 +303,7 @@ private:
         const VcardProperty* formatted = First("FN");
         const std::u16string formattedText = formatted ? Text(*formatted) : u"";
         const VcardProperty* name = First("N");
+        m_source[column::FirstName] = m_source[column::LastName] = name ? name : formatted;
         if (!name) {
             if (formattedText.empty() || formattedText == m_fields[column::Company] ||
                 formattedText == m_fields[column::EMail]) {
@@ -349,8 +365,12 @@ private:
     // The first note as it is, then each further note and each "label: value" line.
     void ComposeNotes() {
         const auto notes = All("NOTE");
-        if (!notes.empty())
+        if (!notes.empty()) {
             m_fields[column::MoreInfo] = Text(*notes.front());
+            m_source[column::MoreInfo] = notes.front();
+        }
+        if (!m_extrasIntoNotes)
+            return;
         for (size_t i = 1; i < notes.size(); ++i)
             AddExtra(m_labels.note, nullptr, Text(*notes[i]));
         for (const auto& extra : m_extras) {
@@ -362,8 +382,10 @@ private:
 
     const std::vector<VcardProperty>& m_properties;
     const VcardLabels& m_labels;
+    bool m_extrasIntoNotes;
     bool m_version21 = false;
     bool m_business = false;
+    std::array<const VcardProperty*, kTextFieldCount> m_source{};
     std::map<std::string, std::u16string> m_groupLabels;
     AddressTexts m_fields;
     std::vector<std::u16string> m_extras;
@@ -378,6 +400,35 @@ void AddCard(VcardImport& result, const std::vector<VcardProperty>& card,
 }
 
 }  // namespace
+
+CardFields ReadCardFields(std::string_view card) {
+    CardFields result;
+    bool inCard = false;
+    for (std::string& line : VcardLogicalLines(card)) {
+        if (IsLine(line, "BEGIN:VCARD")) {
+            if (inCard)
+                break;
+            inCard = true;
+            continue;
+        }
+        if (!inCard)
+            continue;
+        if (IsLine(line, "END:VCARD"))
+            break;
+        VcardProperty property;
+        if (!ParseVcardProperty(line, property))
+            continue;
+        if (property.name == "UID")
+            result.uid = property.value;
+        result.properties.push_back(std::move(property));
+        result.lines.push_back(std::move(line));
+    }
+    CardReader reader(result.properties, VcardLabels{}, false);
+    result.fields = reader.Fields();
+    for (int field = 0; field < kTextFieldCount; ++field)
+        result.source[field] = reader.SourceOf(field);
+    return result;
+}
 
 VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels) {
     VcardImport result;

@@ -3,10 +3,12 @@
 // write them. Every card becomes one entry; what a card holds beyond the fields of an entry is
 // added to its notes as "label: value" lines.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "list/VcardContentLines.h"
 #include "store/AddressRecord.h"
 
 namespace corvana {
@@ -34,5 +36,17 @@ struct VcardImport {
 };
 
 VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels);
+
+// The first card of the text as one replica of a synchronised book reads it: the fields alone,
+// without "label: value" lines (what the fields cannot hold stays in the card kept with the
+// entry), and where each field came from, so that a change can be written back in its place.
+struct CardFields {
+    AddressTexts fields;
+    std::string uid;                          // the UID property's value, or empty
+    std::vector<VcardProperty> properties;    // the card's properties in order
+    std::vector<std::string> lines;           // the logical line of each property
+    std::array<int, kTextFieldCount> source;  // index into properties, or -1 for none
+};
+CardFields ReadCardFields(std::string_view card);
 
 }  // namespace corvana

@@ -22,8 +22,9 @@ bool IsControl(char16_t c) {
     return (c < 0x20 && c != u'\t') || c == 0x7F;
 }
 
-// "First Last" of the names that are there; else the company, else the e-mail address.
-std::u16string FormattedName(const AddressTexts& fields) {
+}  // namespace
+
+std::u16string VcardFormattedName(const AddressTexts& fields) {
     const std::u16string& first = fields[column::FirstName];
     const std::u16string& last = fields[column::LastName];
     if (!first.empty() && !last.empty())
@@ -34,6 +35,8 @@ std::u16string FormattedName(const AddressTexts& fields) {
         return fields[column::Company];
     return fields[column::EMail];
 }
+
+namespace {
 
 void AppendProperty(std::string& out, std::string_view nameAndParameters, std::string_view value) {
     std::string line;
@@ -117,7 +120,7 @@ void AppendVcard(std::string& out, const AddressTexts& fields, VcardVersion vers
     const bool v4 = version == VcardVersion::V4;
     out += "BEGIN:VCARD\r\n";
     out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-    AppendProperty(out, "FN", VcardEscaped(FormattedName(fields)));
+    AppendProperty(out, "FN", VcardEscaped(VcardFormattedName(fields)));
     // family; given; additional; prefixes; suffixes
     AppendProperty(out, "N",
                    VcardEscaped(fields[column::LastName]) + ";" +

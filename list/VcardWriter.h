@@ -15,6 +15,9 @@ enum class VcardVersion { V3, V4 };
 // are not empty. An entry without a name gets its company, else its e-mail address, as FN.
 void AppendVcard(std::string& out, const AddressTexts& fields, VcardVersion version);
 
+// "First Last" of the names that are there; else the company, else the e-mail address.
+std::u16string VcardFormattedName(const AddressTexts& fields);
+
 // A text value in UTF-8 with the vCard escapes: "\\" for a backslash, "\n" for a CR LF line
 // break, "\," and "\;" ("\;" only when escapeSemicolons), and "\xHH" (two upper-case hex digits)
 // for a control character that a content line cannot carry: U+0000..U+001F except TAB, a CR or LF

@@ -59,5 +59,13 @@ void AfterRename() {
         Kill();
 }
 
+void Checkpoint() {
+    if (!g_hook.armed)
+        return;
+    ++g_hook.counts.checkpoints;
+    if (g_hook.plan.killAtCheckpoint == g_hook.counts.checkpoints)
+        Kill();
+}
+
 }  // namespace fault_hook
 }  // namespace corvana

@@ -25,11 +25,15 @@ struct FaultPlan {
     // Just after the k-th rename of a commit: the target is the new file, its folder not yet
     // flushed, and the writer's caller has not yet learnt of the success.
     std::optional<int> killAfterRename;
+    // At the k-th checkpoint (k >= 1) that other long work passes (the address book's sync passes
+    // one just before each commit of its table and after each change it makes on a server).
+    std::optional<int> killAtCheckpoint;
 };
 
 struct FaultCounts {
     uint64_t bytes = 0;
     int renames = 0;
+    int checkpoints = 0;
 };
 
 // Arms the hook with plan and sets both counts to 0.
@@ -48,6 +52,8 @@ void Written(size_t bytes);
 // Around the rename of a commit.
 void BeforeRename();
 void AfterRename();
+// A point where a kill must lose nothing; stops the process at the planned checkpoint.
+void Checkpoint();
 }  // namespace fault_hook
 
 }  // namespace corvana

@@ -16,7 +16,8 @@ namespace corvana {
 inline constexpr std::u16string_view kUserSettingKeys[] = {
     u"Path",        u"Options",         u"Options2",     u"Sorting1",         u"Sorting2",
     u"SearchTerm",  u"ColumnWidth",     u"ColumnWidth2", u"Background Color", u"Text Color",
-    u"BackupCheck", u"DisplaySettings", u"Language"};
+    u"BackupCheck", u"DisplaySettings", u"Language",     u"SyncServer",       u"SyncUser",
+    u"SyncBook",    u"SyncWhen"};
 
 // Whether the settings lines hold every key of the template's lines (the template is key line,
 // value line, key line, ...), each followed by a value line.

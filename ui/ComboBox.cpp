@@ -26,7 +26,7 @@ int ComboBox::AddString(std::u16string_view item) {
     return index;
 }
 
-void ComboBox::ClearItems() {
+void ComboBox::ResetContent() {
     m_items.clear();
     Changed(Aspect::Items);
 }

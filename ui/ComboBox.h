@@ -14,7 +14,7 @@ public:
     using Control::Control;
 
     int AddString(std::u16string_view item);  // returns the item's index
-    void ClearItems();                        // the list only; the edit field keeps its text
+    void ResetContent();                      // removes every item; the field keeps its text
     const std::vector<std::u16string>& items() const { return m_items; }
     // The edit field is the control's text (Control::text / SetText).
 

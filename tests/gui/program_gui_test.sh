@@ -47,7 +47,7 @@ if [[ "$copied" != "Ada Lovelace" ]]; then
     exit 1
 fi
 click 19 12     # File
-click 43 190    # Exit
+click 43 216    # Exit (below Synchronise now)
 
 for _ in $(seq 100); do
     kill -0 "$pid" 2> /dev/null || break
