@@ -310,8 +310,11 @@ void CCorvanaPeoplefileDlg::OnImport(ImportSource source) {
         SwitchPage();
     else
         InitMainWindow();
-    if (counted && OfferDuplicatesAfterImport(DataFolder(), NextEntryId(store.m_rowCount),
-                                              m_translation, m_duplicates, this)) {
+    // Only entries that were there before can be duplicated by imported ones: an import into
+    // an empty book skips reading it all again.
+    if (counted && store.m_rowCount > 0 &&
+        OfferDuplicatesAfterImport(DataFolder(), NextEntryId(store.m_rowCount), m_translation,
+                                   m_duplicates, this)) {
         ShowChangedBook();
     }
 }
