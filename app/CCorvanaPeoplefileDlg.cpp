@@ -44,9 +44,9 @@ std::u16string CCorvanaPeoplefileDlg::DataFolder() const {
 bool CCorvanaPeoplefileDlg::InitMainWindow() {
     if (m_started) {
         // A rebuild (language change, CSV import) destroys the pages: the shown one stores its
-        // state first, as on any page change, so that nothing typed into it is lost.
-        SelectPage(kAllPage);
-        SwitchPage();
+        // state first, as on any page change, so that nothing typed into it is lost. No page is
+        // entered (and no list read) for pages about to be rebuilt.
+        LeaveShownPage();
     }
     SetBackColour(ui::kWhite);
     if (!m_started && !TakeInstanceLock())

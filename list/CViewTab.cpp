@@ -168,6 +168,9 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     if (list.ColumnCount() == kColumnCount)
         StoreColumnWidths();
     list.DeleteAllItems();
+    // The rows shown until now go before the new ones are read: a large book is never held twice.
+    m_worker.Cancel();
+    m_allRows = ui::TextRows();
     SQLite3PowerClass store;
     ui::TextRows rows;
     const int sortColumn = ColumnIndex(orderBy);

@@ -182,7 +182,8 @@ CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn) {
 }
 
 CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
-                           size_t keepEntries, bool keepStored) {
+                           size_t keepEntries, bool keepStored,
+                           const std::function<void(size_t consumed)>& onConsumed) {
     const CsvEncoding encoding = DetectCsvEncoding(bytes);
     const char16_t separator = DetectCsvSeparator(bytes, encoding);
     PlanBuilder builder(unnamedColumn, keepEntries, keepStored);
@@ -194,7 +195,7 @@ CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedCo
     }
     const size_t unclosed = ForEachCsvByteRecord(
         bytes, encoding, static_cast<char>(separator),
-        [&](std::vector<std::string>& record) { builder.AddBytes(record, encoding); });
+        [&](std::vector<std::string>& record) { builder.AddBytes(record, encoding); }, onConsumed);
     CsvImportPlan& plan = builder.plan();
     plan.encoding = encoding;
     plan.separator = separator;

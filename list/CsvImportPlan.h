@@ -59,8 +59,11 @@ CsvImportPlan PlanCsvImport(CsvTable table, std::u16string_view unnamedColumn);
 
 // The same for a file's bytes (ReadCsv then PlanCsvImport), without keeping every record in
 // between; entries keeps the first keepEntries entries (entryCount counts all), and with
-// keepStored every entry is kept compactly in storedRows, as the import stores it.
+// keepStored every entry is kept compactly in storedRows, as the import stores it. onConsumed,
+// when given, learns now and then how many bytes from the start are used up for good (the
+// caller may let them go; the planning never reads them again).
 CsvImportPlan PlanCsvBytes(std::string_view bytes, std::u16string_view unnamedColumn,
-                           size_t keepEntries = SIZE_MAX, bool keepStored = false);
+                           size_t keepEntries = SIZE_MAX, bool keepStored = false,
+                           const std::function<void(size_t consumed)>& onConsumed = {});
 
 }  // namespace corvana

@@ -116,9 +116,14 @@ char16_t SeparatorOf(std::basic_string_view<Char> text) {
 // The records of text, split at separator; the structure characters (quote, separators, CR, LF)
 // are ASCII, so the same reading works on decoded text and on the bytes of a Windows-1252 or
 // UTF-8 file, where no byte of a longer character is ever one of them.
+// Reading goes strictly forward: once a record is handed on, the text before it is never looked
+// at again, which onConsumed (when given) learns every kConsumedStep bytes or so.
+constexpr size_t kConsumedStep = size_t{4} << 20;
+
 template <typename Char>
 size_t ForEachRecordOf(std::basic_string_view<Char> text, Char separator,
-                       const std::function<void(std::vector<std::basic_string<Char>>&)>& onRecord) {
+                       const std::function<void(std::vector<std::basic_string<Char>>&)>& onRecord,
+                       const std::function<void(size_t consumed)>& onConsumed = {}) {
     const Char stops[] = {separator, Char('\r'), Char('\n'), Char(0)};
     const std::basic_string_view<Char> stopSet(stops, 3);
     // The fields keep their storage from record to record; used counts those of this record.
@@ -138,7 +143,12 @@ size_t ForEachRecordOf(std::basic_string_view<Char> text, Char separator,
     };
     size_t line = 1;
     size_t i = 0;
+    size_t nextConsumedReport = kConsumedStep;
     while (i < text.size()) {
+        if (onConsumed && used == 0 && i >= nextConsumedReport) {
+            onConsumed(i);
+            nextConsumedReport = i + kConsumedStep;
+        }
         auto& field = nextField();
         if (text[i] == Char('"')) {
             const size_t opened = line;
@@ -207,8 +217,14 @@ size_t ForEachCsvRecord(std::u16string_view text, char16_t separator,
 }
 
 size_t ForEachCsvByteRecord(std::string_view bytes, CsvEncoding encoding, char separator,
-                            const std::function<void(std::vector<std::string>&)>& onRecord) {
-    return ForEachRecordOf<char>(WithoutByteOrderMark(bytes, encoding), separator, onRecord);
+                            const std::function<void(std::vector<std::string>&)>& onRecord,
+                            const std::function<void(size_t consumed)>& onConsumed) {
+    const std::string_view text = WithoutByteOrderMark(bytes, encoding);
+    const auto skipped = static_cast<size_t>(text.data() - bytes.data());
+    if (!onConsumed)
+        return ForEachRecordOf<char>(text, separator, onRecord);
+    return ForEachRecordOf<char>(text, separator, onRecord,
+                                 [&](size_t consumed) { onConsumed(skipped + consumed); });
 }
 
 std::u16string DecodeCsvField(std::string_view field, CsvEncoding encoding) {

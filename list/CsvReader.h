@@ -49,8 +49,11 @@ size_t ForEachCsvRecord(std::string_view bytes, CsvEncoding encoding, char16_t s
                         const std::function<void(std::vector<std::u16string>&)>& onRecord);
 // The records of a file's bytes as they stand (a byte-order mark skipped), for a caller that
 // keeps bytes and decodes only what it must.
+// onConsumed, when given, learns now and then how many bytes from the start are read for good:
+// the reading never looks at them again.
 size_t ForEachCsvByteRecord(std::string_view bytes, CsvEncoding encoding, char separator,
-                            const std::function<void(std::vector<std::string>&)>& onRecord);
+                            const std::function<void(std::vector<std::string>&)>& onRecord,
+                            const std::function<void(size_t consumed)>& onConsumed = {});
 // One field of such a record, decoded.
 std::u16string DecodeCsvField(std::string_view field, CsvEncoding encoding);
 // DetectCsvSeparator over a file's bytes in their encoding.

@@ -48,12 +48,15 @@ void ShowNumberedMessage(const CTranslation& translation, int32_t textId, size_t
 }
 
 // What the CSV file will store once the user agreed; nothing when the file cannot be imported
-// (after its message) or the user stopped. The plan keeps only the entries the preview shows;
-// the import reads the file again entry by entry, so a large file is never held as entries.
+// (after its message) or the user stopped. The plan keeps the entries the preview shows and
+// every entry as the bytes it stores; bytes is used up on the way and must not be read again.
 std::optional<CsvImportPlan> ConfirmedCsvPlan(std::string_view bytes,
                                               const CTranslation& translation) {
+    // The file's bytes are given back as the plan takes them in: the plan and the whole file are
+    // never held at once.
     CsvImportPlan plan =
-        PlanCsvBytes(bytes, translation.GetText(kColumnNumberText), kPreviewEntries, true);
+        PlanCsvBytes(bytes, translation.GetText(kColumnNumberText), kPreviewEntries, true,
+                     [&](size_t consumed) { Platform::ReleaseUsedBytes(bytes.data(), consumed); });
     if (plan.unclosedQuoteLine != 0) {
         ShowNumberedMessage(translation, kUnclosedQuoteText, plan.unclosedQuoteLine);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +121,17 @@ bool Platform::CopyFile(std::u16string_view source, std::u16string_view target) 
 
 bool Platform::DeleteFile(std::u16string_view path) const {
     return ::unlink(ToUtf8(path).c_str()) == 0;
+}
+
+void Platform::ReleaseUsedBytes(const char* begin, size_t length) {
+    const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t firstPage = (start + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t endPage = (start + length) / pageSize * pageSize;
+    if (length == 0 || endPage <= firstPage)
+        return;
+    // Advice only: where the system declines, the pages simply stay.
+    (void)::madvise(reinterpret_cast<void*>(firstPage), endPage - firstPage, MADV_DONTNEED);
 }
 
 std::optional<uint64_t> Platform::FileSize(std::u16string_view path) const {

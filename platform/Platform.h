@@ -84,6 +84,10 @@ public:
     [[nodiscard]] bool DeleteFile(std::u16string_view path) const;
     [[nodiscard]] std::optional<uint64_t> FileSize(std::u16string_view path) const;
     [[nodiscard]] std::optional<std::string> ReadFile(std::u16string_view path) const;
+    // Hands the memory pages that lie wholly inside [begin, begin + length) back to the system,
+    // for a large buffer (a file read whole) whose front part has been used up: the process no
+    // longer holds it, and those bytes read as zeros from then on.
+    static void ReleaseUsedBytes(const char* begin, size_t length);
     // Replaces the file with bytes through a temporary file beside it (flush, rename).
     [[nodiscard]] bool WriteFileAtomically(std::u16string_view path, std::string_view bytes);
 

@@ -128,5 +128,33 @@ TEST(CsvImportPlan, StoredBytesMatchTheDecodedEntriesNarrowed) {
     }
 }
 
+// The planning tells how far it has read for good, and never reads that part again: bytes
+// overwritten there with quotes (which would open fields that never close) change nothing.
+TEST(CsvImportPlan, BytesReportedAsConsumedAreNeverReadAgain) {
+    std::string file = NarrowLow8(kCsvHeader) + "\r\n";
+    for (int i = 1; file.size() < (size_t{9} << 20); ++i) {
+        file += std::to_string(i) + ";First" + std::to_string(i) +
+                ";\"Last;\r\n\"\"quoted\"\"\";Company;;;K\xf6ln;50667;;;;;;;;notes\r\n";
+    }
+    const CsvImportPlan expected = PlanCsvBytes(file, u"Column %d", 3, true);
+    std::string used = file;
+    size_t reports = 0;
+    const CsvImportPlan plan = PlanCsvBytes(used, u"Column %d", 3, true, [&](size_t consumed) {
+        ++reports;
+        ASSERT_LE(consumed, used.size());
+        std::fill_n(used.begin(), consumed, '"');
+    });
+    EXPECT_GE(reports, 2u);
+    EXPECT_EQ(plan.unclosedQuoteLine, 0u);
+    EXPECT_EQ(plan.entryCount, expected.entryCount);
+    ASSERT_EQ(plan.storedRows.RowCount(), expected.storedRows.RowCount());
+    for (int row = 0; row < plan.storedRows.RowCount(); row += 997) {
+        for (int field = 0; field < kTextFieldCount; ++field)
+            EXPECT_EQ(plan.storedRows.Bytes(row, field), expected.storedRows.Bytes(row, field));
+    }
+    EXPECT_EQ(plan.storedRows.Bytes(plan.storedRows.RowCount() - 1, column::LastName),
+              expected.storedRows.Bytes(expected.storedRows.RowCount() - 1, column::LastName));
+}
+
 }  // namespace
 }  // namespace corvana
