@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -138,16 +139,16 @@ private:
     void AddOwnBytes(std::vector<std::string>& record) {
         m_plan.linesAdjusted = m_plan.linesAdjusted || record.size() != kColumnCount;
         ++m_plan.entryCount;
+        std::array<std::string_view, kTextFieldCount> stored{};
         for (size_t i = 1; i < kColumnCount; ++i) {
-            std::string_view stored;
             if (i < record.size() && !record[i].empty()) {
                 m_plan.anyText = true;
                 std::erase(record[i], '\0');
-                stored = record[i];
+                stored[i - 1] = record[i];
             }
-            if (!m_plan.storedRows.AppendCell(stored))
-                m_plan.tooLarge = true;
         }
+        if (!m_plan.storedRows.AppendRow(stored.data()))
+            m_plan.tooLarge = true;
     }
 
     // The entry as the address book will store it, narrowed as the store narrows texts.

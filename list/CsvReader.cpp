@@ -90,6 +90,19 @@ size_t ReadQuoted(std::basic_string_view<Char> text, size_t at, std::basic_strin
     }
 }
 
+// Where the next separator or line end lies from i on; text.size() when none does. A plain loop:
+// the general find_first_of looks each character up in the set by a call of its own.
+template <typename Char>
+size_t NextStop(std::basic_string_view<Char> text, size_t i, Char separator) {
+    const Char* const data = text.data();
+    for (; i < text.size(); ++i) {
+        const Char c = data[i];
+        if (c == separator || c == Char('\r') || c == Char('\n'))
+            return i;
+    }
+    return text.size();
+}
+
 // The separator counted over the first line outside quotes (see DetectCsvSeparator).
 template <typename Char>
 char16_t SeparatorOf(std::basic_string_view<Char> text) {
@@ -124,8 +137,6 @@ template <typename Char>
 size_t ForEachRecordOf(std::basic_string_view<Char> text, Char separator,
                        const std::function<void(std::vector<std::basic_string<Char>>&)>& onRecord,
                        const std::function<void(size_t consumed)>& onConsumed = {}) {
-    const Char stops[] = {separator, Char('\r'), Char('\n'), Char(0)};
-    const std::basic_string_view<Char> stopSet(stops, 3);
     // The fields keep their storage from record to record; used counts those of this record.
     std::vector<std::basic_string<Char>> record;
     size_t used = 0;
@@ -157,7 +168,7 @@ size_t ForEachRecordOf(std::basic_string_view<Char> text, Char separator,
                 return opened;
         }
         // Unquoted text, or what follows a closing quote, runs to the next separator or line end.
-        const size_t stop = std::min(text.find_first_of(stopSet, i), text.size());
+        const size_t stop = NextStop(text, i, separator);
         field.append(text.substr(i, stop - i));
         i = stop;
         if (i < text.size() && text[i] == separator) {

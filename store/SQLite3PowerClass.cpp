@@ -351,6 +351,7 @@ bool SQLite3PowerClass::KeepRowBytes(sqlite3_stmt* stmt, int& rc) {
     // The rows' bytes are reserved once from the size of the first rows, so a large table is not
     // copied again and again while its buffer grows.
     constexpr int32_t kSampleRows = 256;
+    std::vector<std::string_view> cells(static_cast<size_t>(std::max(columnCount, 0)));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         if (rowCount == 0) {
             for (int c = 0; c < columnCount; ++c) {
@@ -362,13 +363,13 @@ bool SQLite3PowerClass::KeepRowBytes(sqlite3_stmt* stmt, int& rc) {
         for (int c = 0; c < columnCount; ++c) {
             // Every cell as text up to its first NUL, NULL as the empty string.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            const std::string_view cell = text ? text : "";
-            sampleBytes += cell.size();
-            if (!target.AppendCell(cell)) {
-                target = ui::TextRows();
-                m_columnNames.clear();
-                return false;
-            }
+            cells[static_cast<size_t>(c)] = text ? text : "";
+            sampleBytes += cells[static_cast<size_t>(c)].size();
+        }
+        if (columnCount > 0 && !target.AppendRow(cells.data())) {
+            target = ui::TextRows();
+            m_columnNames.clear();
+            return false;
         }
         if (++rowCount == kSampleRows && m_expectedRows > kSampleRows) {
             const size_t perRow = sampleBytes / kSampleRows + 1;

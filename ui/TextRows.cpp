@@ -47,6 +47,24 @@ bool TextRows::AppendCell(std::string_view bytes) {
     return true;
 }
 
+bool TextRows::AppendRow(const std::string_view* cells) {
+    if (m_columnCount == 0)
+        return false;
+    Cells& own = OwnCells();
+    size_t rowBytes = 0;
+    for (int c = 0; c < m_columnCount; ++c)
+        rowBytes += cells[c].size();
+    if (rowBytes > std::numeric_limits<uint32_t>::max() - own.bytes.size())
+        return false;
+    for (int c = 0; c < m_columnCount; ++c) {
+        own.bytes.append(cells[c]);
+        own.ends.push_back(static_cast<uint32_t>(own.bytes.size()));
+    }
+    if (own.ends.size() % static_cast<size_t>(m_columnCount) == 0)
+        m_order.push_back(static_cast<uint32_t>(own.ends.size() / m_columnCount - 1));
+    return true;
+}
+
 void TextRows::Reserve(size_t rows, size_t bytes) {
     Cells& cells = OwnCells();
     cells.bytes.reserve(bytes);

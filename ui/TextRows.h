@@ -40,6 +40,9 @@ public:
     // ColumnCount() cells. Cells beyond a row's end begin the next row. False when the buffer
     // would pass 4 GiB (nothing is appended then).
     [[nodiscard]] bool AppendCell(std::string_view bytes);
+    // ColumnCount() cells at once (a whole row, after whole rows); the same as appending them
+    // one by one, with less work per cell.
+    [[nodiscard]] bool AppendRow(const std::string_view* cells);
     void Reserve(size_t rows, size_t bytes);
 
     // Changes of single rows (texts narrowed to Windows-1252).

@@ -69,6 +69,23 @@ TEST(TextRowsTest, ColumnsInsertedAndErasedKeepEveryRowsCells) {
     EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"\x80 5", "last", ""}));
 }
 
+// A whole row at once stores what its cells one by one would, also into rows a subset shares.
+TEST(TextRowsTest, AppendingARowEqualsAppendingItsCells) {
+    TextRows rows = ThreeByTwo();
+    const TextRows shared = rows.Subset({0, 1, 2});
+    const std::string_view row[] = {"n\xe9u", ""};
+    ASSERT_TRUE(rows.AppendRow(row));
+    TextRows byCells = ThreeByTwo();
+    for (const std::string_view cell : row)
+        ASSERT_TRUE(byCells.AppendCell(cell));
+    ASSERT_EQ(rows.RowCount(), 4);
+    for (int column = 0; column < 2; ++column)
+        EXPECT_EQ(Column(rows, column), Column(byCells, column));
+    EXPECT_EQ(shared.RowCount(), 3);
+    EXPECT_EQ(Column(shared, 0), (std::vector<std::string>{"a", "M\xfcller", "z"}));
+    EXPECT_FALSE(TextRows().AppendRow(row));
+}
+
 TEST(TextRowsTest, ASubsetSharesTheRowsAndAChangeToOneLeavesTheOtherAsItWas) {
     TextRows rows = ThreeByTwo();
     TextRows subset = rows.Subset({2, 0, 7});  // 7 does not exist
