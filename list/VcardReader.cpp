@@ -423,7 +423,9 @@ CardFields ReadCardFields(std::string_view card) {
         result.properties.push_back(std::move(property));
         result.lines.push_back(std::move(line));
     }
-    CardReader reader(result.properties, VcardLabels{}, false);
+    // The reader keeps a reference to its labels: they must outlive it.
+    const VcardLabels noLabels;
+    CardReader reader(result.properties, noLabels, false);
     result.fields = reader.Fields();
     for (int field = 0; field < kTextFieldCount; ++field)
         result.source[field] = reader.SourceOf(field);
