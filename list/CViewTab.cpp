@@ -183,8 +183,8 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     }
     m_allRows = std::move(rows);
     m_filled = filtered;
-    // The box narrows the new rows at once: its text stays while the page is refilled.
-    m_worker.Cancel();
+    // The box narrows the new rows at once: its text stays while the page is refilled (the
+    // search thread was stopped before the rows were read).
     const QuickSearchQuery query(Item(kSearchBoxId).text());
     if (query.Empty()) {
         m_shownQuery = {};
