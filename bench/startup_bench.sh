@@ -41,7 +41,7 @@ for size in $sizes; do
         "$db" "$size"
     file_bytes=$(stat -c %s "$db")
     printf 'set Path "%s/"\nset BackupCheck "99999"\nstart\nclose\n' "$data" > "$work/start.script"
-    printf 'set Path "%s/"\nset BackupCheck "99999"\nstart\nheading 0\nheading 2\nheading 1\nclose\n' \
+    printf 'set Path "%s/"\nset BackupCheck "99999"\nstart\nheading 0\nsettle\nheading 2\nsettle\nheading 1\nsettle\nclose\n' \
         "$data" > "$work/sort.script"
     runner="'$build/program/corvana-peoplefile-scenario' --home '$work/home'"
 

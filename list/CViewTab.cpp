@@ -5,7 +5,6 @@
 #include "list/ColumnWidths.h"
 #include "list/EntryLines.h"
 #include "list/EntryRemoval.h"
-#include "services/Collation.h"
 #include "services/Messages.h"
 #include "services/ProgramValues.h"
 #include "store/SQLite3PowerClass.h"
@@ -35,8 +34,9 @@ constexpr int32_t kSearchCueText = 1110;
 constexpr int32_t kShownOfAllText = 1111;
 constexpr int32_t kSearchBoxNameText = 1112;
 constexpr int32_t kSearchBoxTooltipText = 1113;
-// How often the page looks for the result of a search running on its own thread.
+// How often the page looks for the result of a search or sort running on its own thread.
 constexpr int kSearchPollMilliseconds = 15;
+constexpr int kSortPollMilliseconds = 15;
 constexpr std::u16string_view kFallbackSort = u"LastName";
 
 // The column named name, spelled as the table spells it; fallback when name is none of them
@@ -107,8 +107,9 @@ bool CViewTab::OnInitDialog() {
     box.SetTooltip(m_translation.GetText(kSearchBoxTooltipText));
     box.SetCueText(m_translation.GetText(kSearchCueText));
     box.SetAccessibleName(m_translation.GetText(kSearchBoxNameText));
-    // A page built again starts without a search.
+    // A page built again starts without a search or sort.
     m_worker.Cancel();
+    m_sorter.Cancel();
     m_shownQuery = {};
     m_shownMatches.clear();
     for (int id : {kAddId, kRemoveId, kEditId})
@@ -170,6 +171,7 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     list.DeleteAllItems();
     // The rows shown until now go before the new ones are read: a large book is never held twice.
     m_worker.Cancel();
+    m_sorter.Cancel();
     m_allRows = ui::TextRows();
     SQLite3PowerClass store;
     ui::TextRows rows;
@@ -179,7 +181,7 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     } else if (!store.SelectRows(DatabasePath(), kAddressTable, where, u"", rows)) {
         ShowMessage(m_translation, kOpenFailedText);
     } else {
-        rows.Reorder(SortedOrder(rows, sortColumn));
+        rows.Reorder(*SortedRows(rows, SortFor(sortColumn)));
     }
     m_allRows = std::move(rows);
     m_filled = filtered;
@@ -255,20 +257,41 @@ void CViewTab::StartQuickSearch() {
     std::optional<std::vector<uint32_t>> within;
     if (narrows)
         within = m_shownMatches;
+    // The thread searches a copy that shares the cells of the rows shown.
     m_searchTicket =
-        m_worker.Start(m_allRows, std::move(query), kTextFieldCount, std::move(within));
+        m_worker.Start([rows = m_allRows, query = std::move(query), within = std::move(within)](
+                           const std::atomic<bool>& cancel) -> std::optional<SearchResult> {
+            std::vector<uint32_t> found =
+                MatchingRows(rows, query, kTextFieldCount, within ? &*within : nullptr, &cancel);
+            if (cancel)
+                return std::nullopt;
+            return SearchResult{query, std::move(found)};
+        });
     SetTimer(kSearchTimerId, kSearchPollMilliseconds);
 }
 
 void CViewTab::OnTimer(int id) {
+    if (id == kSortTimerId) {
+        OnSortTimer();
+        return;
+    }
     if (id != kSearchTimerId)
         return;
-    std::optional<QuickSearchWorker::Result> result = m_worker.TakeResult();
-    if (!result && m_worker.Pending())
+    auto finished = m_worker.TakeResult();
+    if (!finished && m_worker.Pending())
         return;
     KillTimer(kSearchTimerId);
-    if (result && result->ticket == m_searchTicket)
-        ShowMatches(std::move(result->query), std::move(result->rows));
+    if (finished && finished->ticket == m_searchTicket)
+        ShowMatches(std::move(finished->result.query), std::move(finished->result.rows));
+}
+
+void CViewTab::OnSortTimer() {
+    auto finished = m_sorter.TakeResult();
+    if (!finished && m_sorter.Pending())
+        return;
+    KillTimer(kSortTimerId);
+    if (finished && finished->ticket == m_sortTicket)
+        ApplySortedOrder(finished->result);
 }
 
 void CViewTab::FinishQuickSearch() {
@@ -276,6 +299,14 @@ void CViewTab::FinishQuickSearch() {
         return;
     m_worker.Wait();
     OnTimer(kSearchTimerId);
+}
+
+void CViewTab::FinishBackgroundWork() {
+    if (m_sorter.Pending()) {
+        m_sorter.Wait();
+        OnSortTimer();
+    }
+    FinishQuickSearch();
 }
 
 void CViewTab::ShowMatches(QuickSearchQuery query, std::vector<uint32_t> matches) {
@@ -309,18 +340,14 @@ void CViewTab::ShowMatches(QuickSearchQuery query, std::vector<uint32_t> matches
     ShowCount();
 }
 
-std::vector<uint32_t> CViewTab::SortedOrder(const ui::TextRows& rows, int column) const {
-    std::vector<uint32_t> order;
-    if (column == column::ID) {
-        order = NumericOrder(rows, column);
-    } else {
-        // Equal texts are listed by their numbers.
-        const Collation collation(m_translation.GetText(0));
-        order = collation.SortedOrder(rows, column, NumericOrder(rows, column::ID));
-    }
-    if (m_descending)
-        std::reverse(order.begin(), order.end());
-    return order;
+ColumnSort CViewTab::SortFor(int column) const {
+    ColumnSort sort;
+    sort.column = column;
+    sort.numeric = column == column::ID;
+    sort.descending = m_descending;
+    sort.languageId = m_translation.GetText(0);
+    sort.tieColumn = column::ID;
+    return sort;
 }
 
 void CViewTab::ApplyColumnWidths() {
@@ -367,34 +394,51 @@ void CViewTab::OnColumnClick(int column) {
     // A second click on the sorted heading reverses the order; another heading sorts upwards.
     m_descending = clicked == m_orderBy && !m_descending;
     m_orderBy = clicked;
-    // The rows are sorted again where they are; the database is not read again.
+    Rows().SetSortIndicator(column, m_descending);
+    // The rows are sorted again where they are; the database is not read again. A sort still
+    // running answers an older click: its result is dropped.
+    m_sorter.Cancel();
+    if (static_cast<size_t>(m_allRows.RowCount()) < m_backgroundSortRows) {
+        ApplySortedOrder(*SortedRows(m_allRows, SortFor(column)));
+        return;
+    }
+    // The thread sorts a copy that shares the cells; m_allRows only changes on this thread,
+    // and every change of it (a fill) drops the sort.
+    m_sortTicket =
+        m_sorter.Start([rows = m_allRows, sort = SortFor(column)](const std::atomic<bool>& cancel) {
+            return SortedRows(rows, sort, &cancel);
+        });
+    SetTimer(kSortTimerId, kSortPollMilliseconds);
+}
+
+void CViewTab::ApplySortedOrder(const std::vector<uint32_t>& order) {
+    if (order.size() != static_cast<size_t>(m_allRows.RowCount()))
+        return;
     if (!QuickSearchActive()) {
         // The list shows m_allRows as they are: one order for both.
-        const std::vector<uint32_t> order = SortedOrder(m_allRows, column);
         m_allRows.Reorder(order);
         Rows().ReorderRows(order);
     } else {
-        SortWithQuickSearch(column);
+        SortWithQuickSearch(order);
     }
-    Rows().SetSortIndicator(column, m_descending);
 }
 
-void CViewTab::SortWithQuickSearch(int column) {
+void CViewTab::SortWithQuickSearch(const std::vector<uint32_t>& order) {
     // All rows are sorted, so that emptying the box shows them in the new order; the rows shown
     // take the same order, and the matches are named by their new positions.
-    m_allRows.Reorder(SortedOrder(m_allRows, column));
+    m_allRows.Reorder(order);
     std::vector<uint32_t> position(m_allRows.SlotCount(), 0);
     for (int row = 0; row < m_allRows.RowCount(); ++row)
         position[m_allRows.SlotOf(row)] = static_cast<uint32_t>(row);
     const ui::TextRows& shown = Rows().Rows();
-    std::vector<uint32_t> order(static_cast<size_t>(shown.RowCount()));
-    for (uint32_t row = 0; row < order.size(); ++row)
-        order[row] = row;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    std::vector<uint32_t> shownOrder(static_cast<size_t>(shown.RowCount()));
+    for (uint32_t row = 0; row < shownOrder.size(); ++row)
+        shownOrder[row] = row;
+    std::sort(shownOrder.begin(), shownOrder.end(), [&](uint32_t a, uint32_t b) {
         return position[shown.SlotOf(static_cast<int>(a))] <
                position[shown.SlotOf(static_cast<int>(b))];
     });
-    Rows().ReorderRows(order);
+    Rows().ReorderRows(shownOrder);
     m_shownMatches.clear();
     for (int row = 0; row < shown.RowCount(); ++row)
         m_shownMatches.push_back(position[shown.SlotOf(row)]);

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "services/BackgroundWork.h"
 #include "services/CTranslation.h"
+#include "services/ColumnSort.h"
 #include "services/PowerClass.h"
 #include "services/QuickSearch.h"
-#include "services/QuickSearchWorker.h"
 #include "store/AddressRecord.h"
 #include "store/SQLite3PowerClass.h"
 #include "ui/Page.h"
@@ -36,6 +37,7 @@ public:
     // The quick search box above the list.
     static constexpr int kSearchBoxId = 1064;
     static constexpr int kSearchTimerId = 2;
+    static constexpr int kSortTimerId = 3;
     static constexpr int kContextMenuId = 165;
     static constexpr int kAddCommand = 32801;
     static constexpr int kEditCommand = 32802;
@@ -89,6 +91,15 @@ public:
     size_t m_backgroundSearchRows = 20'000;
     // Waits for a search still running and shows its result (tests, measurements).
     void FinishQuickSearch();
+    // Rows from which a heading click sorts on a thread of its own: the window stays usable and
+    // shows the rows in their old order until the new one is ready (the heading's arrow already
+    // shows the new one).
+    size_t m_backgroundSortRows = 50'000;
+    // True while a sort runs on its own thread.
+    bool SortPending() const { return m_sorter.Pending(); }
+    // Waits for a sort and a search still running and shows their results (tests,
+    // measurements).
+    void FinishBackgroundWork();
 
     // The texts of a row's fifteen fields.
     AddressTexts RowTexts(int row) const;
@@ -128,13 +139,17 @@ private:
     // the selected entries selected.
     void ShowMatches(QuickSearchQuery query, std::vector<uint32_t> matches);
     void ShowCount();
-    // Sorting while the box narrows the list.
-    void SortWithQuickSearch(int column);
+    // Shows the rows of the last fill in this order (a permutation of m_allRows' rows), also
+    // while the box narrows the list.
+    void ApplySortedOrder(const std::vector<uint32_t>& order);
+    void SortWithQuickSearch(const std::vector<uint32_t>& order);
+    // Collects the result of the sort running on its own thread.
+    void OnSortTimer();
     std::u16string DatabasePath() const { return DatabaseFilePath(m_dataFolder); }
     void ApplyColumnWidths();
-    // The order of the rows by the column as the chosen language sorts names (the number column
-    // by number), equal texts by their numbers.
-    std::vector<uint32_t> SortedOrder(const ui::TextRows& rows, int column) const;
+    // How the rows are sorted by the column: as the chosen language sorts names (the number
+    // column by number), equal texts by their numbers, in the page's direction.
+    ColumnSort SortFor(int column) const;
     // Removes the entries one after the other, each time giving the last entry the removed
     // one's number, all in one transaction: a crash or a failed statement leaves all of them or
     // none removed.
@@ -146,8 +161,15 @@ private:
     // The search whose result the list shows and its rows (indices in m_allRows).
     QuickSearchQuery m_shownQuery;
     std::vector<uint32_t> m_shownMatches;
-    QuickSearchWorker m_worker;
+    struct SearchResult {
+        QuickSearchQuery query;
+        std::vector<uint32_t> rows;  // matching row indices, as MatchingRows gives them
+    };
+    BackgroundWork<SearchResult> m_worker;
     uint64_t m_searchTicket = 0;
+    // A sort of m_allRows running on its own thread (see m_backgroundSortRows).
+    BackgroundWork<std::vector<uint32_t>> m_sorter;
+    uint64_t m_sortTicket = 0;
 };
 
 }  // namespace corvana

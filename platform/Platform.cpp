@@ -242,4 +242,8 @@ ScopedPlatform::~ScopedPlatform() {
     InstalledPlatform() = m_previous;
 }
 
+void SetEnvironmentDefault(const char* name, const char* value) {
+    ::setenv(name, value, 0);
+}
+
 }  // namespace corvana

@@ -141,4 +141,8 @@ private:
 std::filesystem::path ToFsPath(std::u16string_view path);
 std::u16string FromFsPath(const std::filesystem::path& path);
 
+// Sets an environment variable of this process for the libraries it starts, unless the user set
+// it already (the user's value wins). Call before any thread starts.
+void SetEnvironmentDefault(const char* name, const char* value);
+
 }  // namespace corvana

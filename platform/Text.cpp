@@ -203,12 +203,17 @@ std::u16string WidenLatin1(std::string_view bytes) {
 }
 
 std::u16string WidenCp1252(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
+    std::u16string out;
+    WidenCp1252Into(bytes, out);
+    return out;
+}
+
+void WidenCp1252Into(std::string_view bytes, std::u16string& out) {
+    out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         auto byte = static_cast<unsigned char>(bytes[i]);
         out[i] = (byte >= 0x80 && byte <= 0x9F) ? kCp1252High[byte - 0x80] : char16_t{byte};
     }
-    return out;
 }
 
 int Cp1252ByteOf(char16_t character) {

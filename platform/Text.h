@@ -27,6 +27,8 @@ std::string NarrowCp1252(std::u16string_view text, std::u16string* replaced = nu
 // bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) widen to the same code
 // point, so every byte 0x00..0xFF reads back by NarrowCp1252 as the byte it was.
 std::u16string WidenCp1252(std::string_view bytes);
+// The same into out (replacing what it held), for loops that widen many texts into one buffer.
+void WidenCp1252Into(std::string_view bytes, std::u16string& out);
 
 // The characters of list that are not yet in into, appended to it in order (each character,
 // a surrogate pair counted as one, once).

@@ -2,10 +2,6 @@
 
 #include <unicode/ucol.h>
 
-#include <algorithm>
-#include <cstring>
-#include <numeric>
-
 #include "platform/Text.h"
 #include "services/PowerClass.h"
 
@@ -63,11 +59,18 @@ std::string Collation::SortKey(std::string_view cell) const {
 }
 
 void Collation::AppendSortKey(std::string_view cell, std::string& keys) const {
+    std::u16string scratch;
+    AppendSortKey(cell, keys, scratch);
+}
+
+void Collation::AppendSortKey(std::string_view cell, std::string& keys,
+                              std::u16string& scratch) const {
     if (m_collator->handle == nullptr) {
         keys += cell;
         return;
     }
-    const std::u16string text = WidenCp1252(cell);
+    WidenCp1252Into(cell, scratch);
+    const std::u16string& text = scratch;
     const auto* chars = reinterpret_cast<const UChar*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     const size_t start = keys.size();
@@ -82,48 +85,6 @@ void Collation::AppendSortKey(std::string_view cell, std::string& keys) const {
     }
     // The key ends in a NUL byte, which is no part of the order.
     keys.resize(start + (needed > 0 ? static_cast<size_t>(needed - 1) : 0));
-}
-
-std::vector<uint32_t> Collation::SortedOrder(const ui::TextRows& rows, int column,
-                                             std::vector<uint32_t> ties) const {
-    const auto count = static_cast<size_t>(rows.RowCount());
-    // All keys in one buffer; key i is keys[ends[i-1] .. ends[i]).
-    std::string keys;
-    std::vector<size_t> ends;
-    ends.reserve(count);
-    for (size_t row = 0; row < count; ++row) {
-        AppendSortKey(rows.Bytes(static_cast<int>(row), column), keys);
-        ends.push_back(keys.size());
-    }
-    auto keyOf = [&](uint32_t row) {
-        const size_t begin = row == 0 ? 0 : ends[row - 1];
-        return std::string_view(keys).substr(begin, ends[row] - begin);
-    };
-    std::vector<uint32_t> order = std::move(ties);
-    if (order.size() != count) {
-        order.resize(count);
-        std::iota(order.begin(), order.end(), 0U);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return keyOf(a) < keyOf(b); });
-    return order;
-}
-
-std::vector<uint32_t> NumericOrder(const ui::TextRows& rows, int column) {
-    const auto count = static_cast<size_t>(rows.RowCount());
-    std::vector<int64_t> numbers(count);
-    for (size_t row = 0; row < count; ++row) {
-        const std::string_view text = rows.Bytes(static_cast<int>(row), column);
-        const bool digits =
-            !text.empty() && text.size() <= 18 &&
-            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        numbers[row] = digits ? std::stoll(std::string(text)) : -1;
-    }
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return numbers[a] < numbers[b]; });
-    return order;
 }
 
 }  // namespace corvana

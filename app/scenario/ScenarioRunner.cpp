@@ -261,6 +261,13 @@ void ScenarioRunner::Execute(const std::vector<Word>& words) {
             return target.PressHelp();
         throw ScriptError("unknown key " + key);
     }
+    if (command == "settle") {
+        // Waits for the sort or search the list page shown runs on its own thread, and shows
+        // its result (what a user sees once it is done).
+        if (auto* list = dynamic_cast<CViewTab*>(&ShownPage()))
+            list->FinishBackgroundWork();
+        return;
+    }
     if (command == "tick") {
         const int count = words.size() > 1 ? Number(words[1]) : 1;
         for (int i = 0; i < count && m_window; ++i)

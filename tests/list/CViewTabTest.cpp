@@ -657,5 +657,44 @@ TEST_F(QuickSearchPage, ALargeListIsSearchedOnAThreadAndOnlyTheLatestTextIsShown
     EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Bert", u"Fritz"}));
 }
 
+TEST_F(QuickSearchPage, ALargeListIsSortedOnAThreadAndOnlyTheLastClickCounts) {
+    page.m_backgroundSortRows = 0;  // every heading click sorts on the sort thread
+    Open();
+    const std::vector<std::u16string> byLastName = Column(column::FirstName);
+    SelectIds({u"4"});
+    list().UserClickHeading(column::FirstName);
+    list().UserClickHeading(column::FirstName);  // downwards, before the first sort is shown
+    // The arrow shows the order asked for at once; the rows keep theirs until it is ready.
+    EXPECT_EQ(list().sortColumn(), column::FirstName);
+    EXPECT_TRUE(list().sortDescending());
+    EXPECT_EQ(Column(column::FirstName), byLastName);
+    EXPECT_TRUE(page.SortPending());
+    EXPECT_TRUE(host.TimerRunning(page, CViewTab::kSortTimerId));
+    for (int tick = 0; tick < 1000 && page.SortPending(); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        host.TickTimers();
+    }
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Fritz", u"Emil", u"Dora",
+                                                                      u"Carla", u"Bert", u"Anna"}));
+    EXPECT_EQ(list().ItemText(list().selectionMark(), column::ID), u"4");
+    EXPECT_FALSE(host.TimerRunning(page, CViewTab::kSortTimerId));
+
+    // Typed while the sort runs: the found rows take the new order when it arrives.
+    list().UserClickHeading(column::FirstName);  // upwards
+    Type(u"k\u00f6ln");
+    page.FinishBackgroundWork();
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Anna", u"Carla", u"Emil"}));
+    Type(u"");
+    EXPECT_EQ(Column(column::FirstName), (std::vector<std::u16string>{u"Anna", u"Bert", u"Carla",
+                                                                      u"Dora", u"Emil", u"Fritz"}));
+
+    // A refill while a sort runs drops it: the refill sorts by the order asked for.
+    list().UserClickHeading(column::ID);
+    Refill();
+    EXPECT_FALSE(page.SortPending());
+    EXPECT_EQ(Column(column::ID),
+              (std::vector<std::u16string>{u"1", u"2", u"3", u"4", u"5", u"6"}));
+}
+
 }  // namespace
 }  // namespace corvana

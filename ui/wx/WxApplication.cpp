@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/Platform.h"
 #include "ui/wx/WxHost.h"
 
 namespace corvana::ui {
@@ -18,6 +19,9 @@ public:
 }  // namespace
 
 int RunWithWxHost(int argc, char** argv, const std::function<int()>& program) {
+    // The toolkit would load the system's OpenGL driver at start only to choose among visuals
+    // (with a software driver some 50 MB of memory); the program draws nothing with OpenGL.
+    SetEnvironmentDefault("GDK_GL", "disable");
     wxApp::SetInstance(new ProgramApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "corvana-peoplefile: the window system could not be started\n");
