@@ -83,27 +83,20 @@ std::optional<CsvImportPlan> ConfirmedCsvPlan(std::string_view bytes,
     return plan;
 }
 
-enum class Appended { Committed, Failed, Cancelled };
+using Appended = AppendOutcome;
 
-// Appends what produce hands over after the existing entries, with a progress window for total
-// entries that the user can cancel (then nothing is added).
-Appended AppendWithProgress(std::u16string_view databasePath, size_t total,
-                            const std::function<bool(SQLite3PowerClass::RecordAppender&,
-                                                     ui::Progress&, size_t& done)>& produce,
-                            const CTranslation& translation, std::u16string& replaced) {
+// Appends what produce hands over after the existing entries, while progress (which the user can
+// cancel: then nothing is added) shows the work.
+Appended AppendWithProgress(std::u16string_view databasePath, ui::Progress& progress,
+                            const std::function<bool(SQLite3PowerClass::RecordAppender&)>& produce,
+                            std::u16string& replaced) {
     SQLite3PowerClass store;
     // The new numbers follow the true count; a count that did not run (locked) would give
     // numbers the table already holds.
     if (!store.CountRows(databasePath, kAddressTable) || !store.m_statementRan)
         return Appended::Failed;
-    ui::Progress progress(translation.GetText(kImportProgressText), true);
-    size_t done = 0;
-    const TransactionResult result = store.AppendRecords(
-        databasePath,
-        [&](SQLite3PowerClass::RecordAppender& appender) {
-            return produce(appender, progress, done) && progress.Step(total, total);
-        },
-        NextEntryId(store.m_rowCount));
+    const TransactionResult result =
+        store.AppendRecords(databasePath, produce, NextEntryId(store.m_rowCount));
     if (progress.cancelled())
         return Appended::Cancelled;
     if (result != TransactionResult::Committed)
@@ -115,19 +108,20 @@ Appended AppendWithProgress(std::u16string_view databasePath, size_t total,
 Appended AppendStoredRows(std::u16string_view databasePath, const ui::TextRows& rows,
                           const CTranslation& translation, std::u16string& replaced) {
     const auto total = static_cast<size_t>(rows.RowCount());
+    ui::Progress progress(translation.GetText(kImportProgressText), true);
     return AppendWithProgress(
-        databasePath, total,
-        [&](SQLite3PowerClass::RecordAppender& appender, ui::Progress& progress, size_t& done) {
+        databasePath, progress,
+        [&](SQLite3PowerClass::RecordAppender& appender) {
             std::array<std::string_view, kTextFieldCount> cells;
             for (int row = 0; row < rows.RowCount(); ++row) {
                 for (int c = 0; c < kTextFieldCount; ++c)
                     cells[c] = rows.Bytes(row, c);
-                if (!appender.AddStored(cells) || !progress.Step(++done, total))
+                if (!appender.AddStored(cells) || !progress.Step(row + 1, total))
                     return false;
             }
-            return true;
+            return progress.Step(total, total);
         },
-        translation, replaced);
+        replaced);
 }
 
 // The entries of a database file of our kind, read without changing it, as the bytes it holds;
@@ -164,6 +158,22 @@ bool AppendEntries(std::u16string_view databasePath, const std::vector<AddressTe
     if (added && replaced != nullptr)
         *replaced = store.m_replacedCharacters;
     return added;
+}
+
+AppendOutcome AppendEntriesWithProgress(std::u16string_view databasePath,
+                                        const std::vector<AddressTexts>& records,
+                                        ui::Progress& progress, uint64_t firstUnit,
+                                        uint64_t totalUnits, std::u16string& replaced) {
+    return AppendWithProgress(
+        databasePath, progress,
+        [&](SQLite3PowerClass::RecordAppender& appender) {
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (!appender.Add(records[i]) || !progress.Step(firstUnit + i + 1, totalUnits))
+                    return false;
+            }
+            return true;
+        },
+        replaced);
 }
 
 bool ImportAddresses(ImportSource source, std::u16string_view dataFolder,

@@ -12,6 +12,7 @@
 #include "list/ExportKind.h"
 #include "services/CTranslation.h"
 #include "store/AddressRecord.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 
@@ -29,6 +30,16 @@ bool HoldsNoEntries(const CsvImportPlan& plan);
 [[nodiscard]] bool AppendEntries(std::u16string_view databasePath,
                                  const std::vector<AddressTexts>& records,
                                  std::u16string* replaced = nullptr);
+
+enum class AppendOutcome { Committed, Failed, Cancelled };
+
+// AppendEntries while progress shows the records as the units firstUnit.. of totalUnits; the
+// user can stop there, and then nothing is added. After Committed, replaced holds what
+// AppendEntries gives in *replaced.
+AppendOutcome AppendEntriesWithProgress(std::u16string_view databasePath,
+                                        const std::vector<AddressTexts>& records,
+                                        ui::Progress& progress, uint64_t firstUnit,
+                                        uint64_t totalUnits, std::u16string& replaced);
 
 // Asks for the file and imports it, with the CSV preview (CCsvImportPreview), the question about
 // adjusted lines of the program's own CSV, the messages about a file that cannot be imported and

@@ -17,6 +17,8 @@ constexpr int32_t kExtrasInNotesText = 1016;
 constexpr int32_t kNoVcardText = 1017;
 constexpr int32_t kCardWithoutEndText = 1018;
 constexpr int32_t kImportFailedText = 610;
+constexpr int32_t kImportProgressText = 1100;
+constexpr int32_t kImportCancelledText = 1101;
 
 std::u16string WithNumber(std::u16string text, int number) {
     const size_t placeholder = text.find(u"%d");
@@ -91,13 +93,31 @@ bool ImportVcardFile(const std::u16string& path, std::u16string_view databasePat
         ShowMessage(translation, kImportFailedText);
         return false;
     }
-    const VcardImport imported = ReadVcards(*bytes, TranslatedVcardLabels(translation));
-    if (!imported.foundCard) {
+    // One progress window for reading the cards and adding them, each half of the way; the user
+    // can stop either, and nothing is added then.
+    AppendOutcome outcome = AppendOutcome::Failed;
+    std::u16string replaced;
+    VcardImport imported;
+    {
+        ui::Progress progress(translation.GetText(kImportProgressText), true);
+        imported = ReadVcards(
+            *bytes, TranslatedVcardLabels(translation),
+            [&](size_t done, size_t total) { return progress.Step(done, uint64_t{total} * 2); });
+        if (!imported.stopped && imported.foundCard) {
+            const uint64_t half = imported.records.size();
+            outcome = AppendEntriesWithProgress(databasePath, imported.records, progress, half,
+                                                half * 2, replaced);
+        }
+    }
+    if (!imported.stopped && !imported.foundCard) {
         ShowMessage(translation, kNoVcardText, ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
-    std::u16string replaced;
-    if (!AppendEntries(databasePath, imported.records, &replaced)) {
+    if (imported.stopped || outcome == AppendOutcome::Cancelled) {
+        ShowMessage(translation, kImportCancelledText);
+        return false;
+    }
+    if (outcome != AppendOutcome::Committed) {
         ShowMessage(translation, kImportFailedText);
         return false;
     }

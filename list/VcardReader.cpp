@@ -432,11 +432,18 @@ CardFields ReadCardFields(std::string_view card) {
     return result;
 }
 
-VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels) {
+VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels,
+                       const std::function<bool(size_t done, size_t total)>& step) {
     VcardImport result;
     std::vector<VcardProperty> card;
     bool inCard = false;
-    for (const std::string& line : VcardLogicalLines(bytes)) {
+    const std::vector<std::string> lines = VcardLogicalLines(bytes);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (step && !step(index, lines.size())) {
+            result.stopped = true;
+            return result;
+        }
+        const std::string& line = lines[index];
         if (IsLine(line, "BEGIN:VCARD")) {
             if (inCard) {
                 AddCard(result, card, labels);

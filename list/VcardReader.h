@@ -4,6 +4,7 @@
 // added to its notes as "label: value" lines.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,13 @@ struct VcardImport {
     int cardsWithExtras = 0;            // cards whose notes got "label: value" lines
     bool foundCard = false;             // the text holds a BEGIN:VCARD line
     bool cardWithoutEnd = false;        // a card lacks END:VCARD (the text or the next card began)
+    bool stopped = false;               // step asked to stop: the records are incomplete
 };
 
-VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels);
+// step (when given) hears done of total units of the reading now and then and stops it by
+// returning false.
+VcardImport ReadVcards(std::string_view bytes, const VcardLabels& labels,
+                       const std::function<bool(size_t done, size_t total)>& step = {});
 
 // The first card of the text as one replica of a synchronised book reads it: the fields alone,
 // without "label: value" lines (what the fields cannot hold stays in the card kept with the
