@@ -1,7 +1,8 @@
-// Sorting the list by a column on 1,000,000 realistic entries held as the list page holds them:
-// the collation keys alone, and the whole sort a heading click runs, on rows as read and on
-// rows whose cells a sort has scattered.
+// Sorting the list by a column, inside one process, on realistic entries held as the list page
+// holds them: the collation keys alone, and the whole sort a heading click runs, on rows as read
+// and on rows whose cells a sort has scattered. startup_bench.sh runs it beside its clicks.
 //   sort_bench TEMPLATE.sqlite DATABASE.sqlite [ENTRIES]
+// builds DATABASE with ENTRIES (default 1,000,000) from the template when it does not exist.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

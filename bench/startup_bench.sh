@@ -112,5 +112,8 @@ for size in $sizes; do
     printf '  %-30s %8d\n' "sqlite3, same ORDER BY" "$order_ms"
     awk -v o="$click_ms" -v c="$order_ms" -v k="$sorted_kb" \
         'BEGIN { printf "  %-30s %8d  ratio %.2f, peak %d MiB\n", "program, per click", o, o / c, k / 1024 }'
+    echo "The sort alone, inside one process (sort_bench)"
+    "$build/bench/sort_bench" "$build/program/tessalynx_corvana_peoplefile.sqlite" "$db" |
+        sed 's/^/  /'
 done
 exit 0
