@@ -98,6 +98,8 @@ void CCorvanaPeoplefileDlg::LeaveListPage(CViewTab& list) {
     list.StoreColumnWidths();
     list.m_shown = false;
     list.Show(false);
+    // Entering a list page reads its rows again, so the hidden page keeps none.
+    list.ReleaseRows();
 }
 
 void CCorvanaPeoplefileDlg::LeaveSearchPage() {

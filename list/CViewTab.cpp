@@ -202,6 +202,17 @@ void CViewTab::FillList(std::u16string_view where, std::u16string_view orderBy) 
     ShowCount();
 }
 
+void CViewTab::ReleaseRows() {
+    m_worker.Cancel();
+    m_sorter.Cancel();
+    KillTimer(kSearchTimerId);
+    KillTimer(kSortTimerId);
+    Rows().DeleteAllItems();
+    m_allRows = ui::TextRows();
+    m_shownQuery = {};
+    m_shownMatches.clear();
+}
+
 void CViewTab::ShowCount() {
     const std::u16string label =
         m_translation.GetText(m_filled ? kFilteredCountText : kAllCountText);

@@ -69,6 +69,9 @@ public:
     // Reloads the list from the database. Column widths the user dragged since the last fill
     // are kept.
     void FillList(std::u16string_view where, std::u16string_view orderBy);
+    // Lets the rows go while the page is hidden (it is filled again when shown): a large book is
+    // never held by both list pages. Widths, sort order and the search box's text stay.
+    void ReleaseRows();
     // The filter this page lists with: m_filter on the filtered page, none on the other.
     std::u16string ActiveFilter() const;
 

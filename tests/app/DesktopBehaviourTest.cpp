@@ -92,6 +92,31 @@ TEST_F(DesktopWindow, QuickSearchCommandPutsTheFocusInTheBoxOfTheListShown) {
     EXPECT_EQ(window->m_allList.focusedId(), CViewTab::kSearchBoxId);
 }
 
+TEST_F(DesktopWindow, OnlyTheListShownHoldsRowsAndALeftListComesBackAsItWas) {
+    AddEntry(Named(u"Alan", u"Turing"));
+    auto window = Start();
+    const ui::ListView& all = window->m_allList.List(CViewTab::kListId);
+    const ui::ListView& filtered = window->m_filteredList.List(CViewTab::kListId);
+    window->m_allList.List(CViewTab::kListId).UserClickHeading(column::FirstName);
+    window->m_allList.List(CViewTab::kListId).UserClickHeading(column::FirstName);
+    window->m_allList.Item(CViewTab::kSearchBoxId).UserType(u"a");
+    EXPECT_EQ(all.ItemCount(), 2);
+
+    window->Tabs().UserSelect(Window::kFilteredPage);
+    EXPECT_EQ(filtered.ItemCount(), 2);
+    EXPECT_EQ(all.ItemCount(), 0);
+    window->Tabs().UserSelect(Window::kOptionsPage);
+    EXPECT_EQ(filtered.ItemCount(), 0);
+
+    // Back on the page: the rows, the order (first names downwards) and the search's text.
+    window->Tabs().UserSelect(Window::kAllPage);
+    EXPECT_EQ(window->m_allList.Item(CViewTab::kSearchBoxId).text(), u"a");
+    ASSERT_EQ(all.ItemCount(), 2);
+    EXPECT_EQ(all.ItemText(0, column::FirstName), u"Alan");
+    EXPECT_EQ(all.sortColumn(), column::FirstName);
+    EXPECT_TRUE(all.sortDescending());
+}
+
 TEST_F(DesktopWindow, MenusShowTheirShortcuts) {
     auto window = Start();
     std::map<int, std::u16string> accelerators;
