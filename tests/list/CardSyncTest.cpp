@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "list/CViewTab.h"
+#include "list/DuplicateMerge.h"
 #include "list/SyncCard.h"
 #include "platform/FaultHook.h"
 #include "platform/Text.h"
@@ -422,6 +423,38 @@ TEST_F(CardSyncTest, AKillAtAnyPointLosesNothingAndTheNextSyncResumes) {
     EXPECT_GT(killed, 5);
     // 3 synced cards left (one removed here), 2 new here, 1 new there.
     EXPECT_EQ(expectedCards, 6u);
+}
+
+// A merge of synchronised entries, and its undo, with and without a sync in between: nothing is
+// lost, and the server ends holding what the book holds.
+TEST_F(CardSyncTest, AMergeAndItsUndoTravelWithoutLosingAnEntry) {
+    for (const bool syncBetween : {false, true}) {
+        std::filesystem::remove(dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite");
+        std::filesystem::copy_file(programFolder() / "tessalynx_corvana_peoplefile.sqlite",
+                                   dataFolderPath() / "tessalynx_corvana_peoplefile.sqlite");
+        AddPeople(4);
+        FakeCardServer server;
+        ASSERT_EQ(Sync(server).wentOut, 4);
+        const auto before = Entries();
+
+        const std::vector<AddressRecord> group = {before[0], before[1]};
+        const std::vector<AddressTexts> texts = {before[0].texts, before[1].texts};
+        const MergeResult merge = MergeEntries(
+            databasePath(), group, MergedTexts(texts, DefaultWinners(texts), FieldLabels{}));
+        ASSERT_EQ(merge.outcome, MergeOutcome::Merged);
+        if (syncBetween) {
+            const SyncReport report = Sync(server);
+            EXPECT_EQ(report.removedThere, 1);
+            EXPECT_EQ(server.cards().size(), 3u);
+            ExpectInStep(server, databasePath());
+        }
+        ASSERT_EQ(UndoMerge(databasePath(), merge.record), UndoOutcome::Restored) << syncBetween;
+        EXPECT_EQ(Entries(), before) << syncBetween;
+        Sync(server);
+        EXPECT_EQ(Entries(), before) << syncBetween;
+        EXPECT_EQ(server.cards().size(), 4u) << syncBetween;
+        ExpectInStep(server, databasePath());
+    }
 }
 
 }  // namespace
