@@ -29,7 +29,6 @@ constexpr int32_t kChangedText = 1147;
 constexpr int32_t kNotMergedText = 1148;
 constexpr int32_t kMembersLabelText = 1154;
 constexpr int32_t kOneGroupFoundText = 1155;
-constexpr int kPollInterval = 100;
 
 // The shown name of an entry: first and last name, or the company, or the e-mail address.
 std::u16string ShownName(const ui::TextRows& rows, int row) {
@@ -56,19 +55,15 @@ CDuplicatesDlg::CDuplicatesDlg(std::u16string databasePath, const CTranslation& 
     On(kMergeId, ui::Event::Clicked, [this](auto&) { OnMerge(); });
     On(kDismissId, ui::Event::Clicked, [this](auto&) { OnDismiss(); });
     On(kValueId, ui::Event::SelectionChanged, [this](auto& n) { OnPickValue(n.index); });
+    for (int list : {kGroupsId, kFieldsId})
+        On(list, ui::Event::SelectionChanged, [this](auto&) { FollowSelection(); });
 }
 
 bool CDuplicatesDlg::OnInitDialog() {
     SetTexts();
     SetColumns();
     Reload();
-    SetTimer(kPollTimer, kPollInterval);
     return true;
-}
-
-void CDuplicatesDlg::OnTimer(int id) {
-    if (id == kPollTimer)
-        FollowSelection();
 }
 
 void CDuplicatesDlg::FollowSelection() {

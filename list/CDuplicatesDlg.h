@@ -26,21 +26,20 @@ public:
     static constexpr int kValueId = 1407;
     static constexpr int kMergeId = 1408;
     static constexpr int kDismissId = 1409;
-    static constexpr int kPollTimer = 1;
 
     // REQUIRES: translation and session outlive the dialog.
     CDuplicatesDlg(std::u16string databasePath, const CTranslation& translation,
                    DuplicateSession& session);
 
-    // Follows the lists' selection at once (the timer's work).
-    void FollowSelection();
     bool merged() const { return m_merged; }
 
 protected:
     bool OnInitDialog() override;
-    void OnTimer(int id) override;
 
 private:
+    // Shows the group and the field the user selected in the lists (on each change of their
+    // selection).
+    void FollowSelection();
     void SetTexts();
     void SetColumns();
     void Reload();

@@ -175,6 +175,7 @@ void ListView::UserSelect(const std::vector<int>& rows, int mark) {
     }
     m_selectionMark = mark >= 0 && mark < ItemCount() ? mark : -1;
     Changed(Aspect::Selection);
+    Notify(Event::SelectionChanged, m_selectionMark);
 }
 
 void ListView::UserClickHeading(int column) {

@@ -12,7 +12,8 @@ enum class Event {
     ContextMenu,       // right click or menu key: x, y = screen position
     CheckToggled,      // tree item check box toggled: index = item
     TabChanged,        // tab control selection changed by the user
-    SelectionChanged,  // combo box: an item was picked
+    SelectionChanged,  // combo box: an item was picked; list: the user changed the selection
+                       // (index = the row with the mark, -1 for none)
 };
 
 struct Notification {

@@ -534,7 +534,6 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
         }
         return host.QueueModal(
             [&host, actions](ui::Dialog& dialog) {
-                auto& duplicates = dynamic_cast<CDuplicatesDlg&>(dialog);
                 const auto dump = [&] {
                     for (const auto& line : DumpDialog(dialog))
                         host.Log("  " + line);
@@ -551,7 +550,6 @@ void ScenarioRunner::Answer(const std::vector<Word>& words) {
                             .List(action == "group" ? CDuplicatesDlg::kGroupsId
                                                     : CDuplicatesDlg::kFieldsId)
                             .UserSelect({number}, number);
-                        duplicates.FollowSelection();
                     } else if (action == "value") {
                         dialog.Combo(CDuplicatesDlg::kValueId).UserPick(number);
                     } else if (action != "close") {

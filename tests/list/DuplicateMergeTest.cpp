@@ -212,13 +212,10 @@ TEST_F(DuplicateMerge, TheDialogMergesTheChosenGroupWithTheValuesPicked) {
                 groupsShown.push_back(ToUtf8(groups.ItemText(row, 0)));
             // The Dora group: dismissed for this run.
             dlg.List(CDuplicatesDlg::kGroupsId).UserSelect({1}, 1);
-            dlg.FollowSelection();
             dlg.Item(CDuplicatesDlg::kDismissId).UserClick();
             // The Anna group: the town of the second entry wins.
             dlg.List(CDuplicatesDlg::kGroupsId).UserSelect({0}, 0);
-            dlg.FollowSelection();
             dlg.List(CDuplicatesDlg::kFieldsId).UserSelect({column::Town}, column::Town);
-            dlg.FollowSelection();
             EXPECT_EQ(dlg.Combo(CDuplicatesDlg::kValueId).items(),
                       (std::vector<std::u16string>{u"Berlin", u"Potsdam"}));
             dlg.Combo(CDuplicatesDlg::kValueId).UserPick(1);
