@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 namespace corvana {
@@ -141,22 +143,52 @@ struct Link {
     uint8_t reason;
 };
 
-// The first row seen with each key; every later row with the same key is linked to it.
-class KeyIndex {
-public:
-    KeyIndex(size_t rows, uint8_t reason) : m_reason(reason) { m_first.reserve(rows); }
-    void Add(std::string key, uint32_t row, std::vector<Link>& links) {
-        if (key.empty())
-            return;
-        const auto [at, inserted] = m_first.try_emplace(std::move(key), row);
-        if (!inserted && at->second != row)
-            links.push_back({at->second, row, m_reason});
+// Links every row whose key (one of keysPerRow a row has, made by makeKey(row, which); empty
+// keys match nothing) equals an earlier row's key to the first row that had it. Only a hash of
+// each key is held for all rows (a million keys as strings in a hash map cost hundreds of MB);
+// the keys of rows whose hashes meet are made again and compared, so a collision links nothing.
+template <class MakeKey>
+void LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeKey& makeKey,
+                   std::vector<Link>& links) {
+    struct Hashed {
+        uint64_t hash;
+        uint32_t row;
+        uint32_t which;
+        bool operator<(const Hashed& other) const {
+            return std::tie(hash, row, which) < std::tie(other.hash, other.row, other.which);
+        }
+    };
+    std::vector<Hashed> hashed;
+    hashed.reserve(rows * keysPerRow);
+    for (uint32_t row = 0; row < rows; ++row) {
+        for (uint32_t which = 0; which < keysPerRow; ++which) {
+            const std::string key = makeKey(row, which);
+            if (!key.empty())
+                hashed.push_back({std::hash<std::string>{}(key), row, which});
+        }
     }
-
-private:
-    uint8_t m_reason;
-    std::unordered_map<std::string, uint32_t> m_first;
-};
+    std::sort(hashed.begin(), hashed.end());
+    std::vector<std::pair<std::string, uint32_t>> firstOfKey;  // within one run of equal hashes
+    for (size_t begin = 0; begin < hashed.size();) {
+        size_t end = begin + 1;
+        while (end < hashed.size() && hashed[end].hash == hashed[begin].hash)
+            ++end;
+        if (end - begin > 1) {
+            firstOfKey.clear();
+            for (size_t i = begin; i < end; ++i) {
+                std::string key = makeKey(hashed[i].row, hashed[i].which);
+                const auto first =
+                    std::find_if(firstOfKey.begin(), firstOfKey.end(),
+                                 [&](const auto& known) { return known.first == key; });
+                if (first == firstOfKey.end())
+                    firstOfKey.emplace_back(std::move(key), hashed[i].row);
+                else if (first->second != hashed[i].row)
+                    links.push_back({first->second, hashed[i].row, reason});
+            }
+        }
+        begin = end;
+    }
+}
 
 }  // namespace
 
@@ -221,15 +253,26 @@ int32_t RowEntryId(const ui::TextRows& rows, int row) {
 std::vector<DuplicateGroup> FindDuplicateGroups(const ui::TextRows& rows) {
     const auto count = static_cast<size_t>(rows.RowCount());
     std::vector<Link> links;
-    KeyIndex names(count, kSameName), emails(count, kSameEMail), phones(count * 2, kSamePhone);
-    for (uint32_t row = 0; row < count; ++row) {
-        const int r = static_cast<int>(row);
-        names.Add(NameKey(rows.Bytes(r, kFirstNameColumn), rows.Bytes(r, kLastNameColumn)), row,
-                  links);
-        emails.Add(EMailKey(rows.Bytes(r, kEMailColumn)), row, links);
-        phones.Add(PhoneKey(rows.Bytes(r, kPhoneColumn)), row, links);
-        phones.Add(PhoneKey(rows.Bytes(r, kMobileColumn)), row, links);
-    }
+    LinkEqualKeys(
+        count, 1, kSameName,
+        [&](uint32_t row, uint32_t) {
+            const int r = static_cast<int>(row);
+            return NameKey(rows.Bytes(r, kFirstNameColumn), rows.Bytes(r, kLastNameColumn));
+        },
+        links);
+    LinkEqualKeys(
+        count, 1, kSameEMail,
+        [&](uint32_t row, uint32_t) {
+            return EMailKey(rows.Bytes(static_cast<int>(row), kEMailColumn));
+        },
+        links);
+    LinkEqualKeys(
+        count, 2, kSamePhone,
+        [&](uint32_t row, uint32_t which) {
+            return PhoneKey(
+                rows.Bytes(static_cast<int>(row), which == 0 ? kPhoneColumn : kMobileColumn));
+        },
+        links);
     RowSets sets(count);
     for (const Link& link : links)
         sets.Join(link.a, link.b);
