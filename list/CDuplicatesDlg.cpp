@@ -4,6 +4,7 @@
 
 #include "services/Messages.h"
 #include "services/PowerClass.h"
+#include "ui/Progress.h"
 
 namespace corvana {
 namespace {
@@ -28,6 +29,7 @@ constexpr int32_t kCloseText = 1146;
 constexpr int32_t kChangedText = 1147;
 constexpr int32_t kNotMergedText = 1148;
 constexpr int32_t kMembersLabelText = 1154;
+constexpr int32_t kLookingText = 1157;
 constexpr int32_t kOneGroupFoundText = 1155;
 
 // The shown name of an entry: first and last name, or the company, or the e-mail address.
@@ -47,11 +49,12 @@ std::u16string ShownName(const ui::TextRows& rows, int row) {
 }  // namespace
 
 CDuplicatesDlg::CDuplicatesDlg(std::u16string databasePath, const CTranslation& translation,
-                               DuplicateSession& session)
+                               DuplicateSession& session, BookGroups book)
     : ui::Dialog(Template()),
       m_databasePath(std::move(databasePath)),
       m_translation(translation),
-      m_session(session) {
+      m_session(session),
+      m_book(std::move(book)) {
     On(kMergeId, ui::Event::Clicked, [this](auto&) { OnMerge(); });
     On(kDismissId, ui::Event::Clicked, [this](auto&) { OnDismiss(); });
     On(kValueId, ui::Event::SelectionChanged, [this](auto& n) { OnPickValue(n.index); });
@@ -62,7 +65,7 @@ CDuplicatesDlg::CDuplicatesDlg(std::u16string databasePath, const CTranslation& 
 bool CDuplicatesDlg::OnInitDialog() {
     SetTexts();
     SetColumns();
-    Reload();
+    FillGroups();
     return true;
 }
 
@@ -109,10 +112,14 @@ void CDuplicatesDlg::SetColumns() {
 }
 
 void CDuplicatesDlg::Reload() {
-    if (!ReadBookGroups(m_databasePath, m_session, m_book)) {
-        ShowMessage(m_translation, kOpenFailedText);
-        m_book = {};
+    BookRead read = BookRead::Unreachable;
+    {
+        // Not to be stopped: the dialog would be left without groups.
+        ui::Progress progress(m_translation.GetText(kLookingText), false);
+        read = ReadBookGroups(m_databasePath, m_session, m_book, &progress);
     }
+    if (read != BookRead::Read)
+        ShowMessage(m_translation, kOpenFailedText);
     FillGroups();
 }
 

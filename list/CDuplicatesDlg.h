@@ -28,8 +28,10 @@ public:
     static constexpr int kDismissId = 1409;
 
     // REQUIRES: translation and session outlive the dialog.
+    // book: the book's groups as read just before (ReadBookGroups); after a merge the dialog
+    // reads them again itself.
     CDuplicatesDlg(std::u16string databasePath, const CTranslation& translation,
-                   DuplicateSession& session);
+                   DuplicateSession& session, BookGroups book);
 
     bool merged() const { return m_merged; }
 

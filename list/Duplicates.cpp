@@ -16,6 +16,7 @@ constexpr int32_t kUndoneText = 1151;
 constexpr int32_t kUndoFailedText = 1152;
 constexpr int32_t kImportedDuplicatesText = 1153;
 constexpr int32_t kOneImportedDuplicateText = 1156;
+constexpr int32_t kLookingText = 1157;
 
 bool ReadRows(std::u16string_view databasePath, ui::TextRows& rows) {
     SQLite3PowerClass store;
@@ -41,20 +42,42 @@ std::string GroupFingerprint(const ui::TextRows& rows, const DuplicateGroup& gro
     return fingerprint;
 }
 
-bool ReadBookGroups(std::u16string_view databasePath, const DuplicateSession& session,
-                    BookGroups& book) {
+BookRead ReadBookGroups(std::u16string_view databasePath, const DuplicateSession& session,
+                        BookGroups& book, ui::Progress* progress) {
+    book = {};
     if (!ReadRows(databasePath, book.rows))
-        return false;
-    book.groups = FindDuplicateGroups(book.rows);
+        return BookRead::Unreachable;
+    auto groups = FindDuplicateGroups(book.rows, [&](uint64_t done, uint64_t total) {
+        return progress == nullptr || progress->Step(done, total);
+    });
+    if (!groups) {
+        book = {};
+        return BookRead::Stopped;
+    }
+    book.groups = std::move(*groups);
     std::erase_if(book.groups, [&](const DuplicateGroup& group) {
         return session.dismissed.contains(GroupFingerprint(book.rows, group));
     });
-    return true;
+    return BookRead::Read;
 }
 
 bool ShowDuplicates(std::u16string_view dataFolder, const CTranslation& translation,
                     DuplicateSession& session, ui::Dialog* parent) {
-    CDuplicatesDlg dialog(DatabaseFilePath(dataFolder), translation, session);
+    const std::u16string databasePath = DatabaseFilePath(dataFolder);
+    BookGroups book;
+    {
+        ui::Progress progress(translation.GetText(kLookingText), true);
+        switch (ReadBookGroups(databasePath, session, book, &progress)) {
+            case BookRead::Read:
+                break;
+            case BookRead::Unreachable:
+                ShowMessage(translation, kOpenFailedText);
+                return false;
+            case BookRead::Stopped:
+                return false;
+        }
+    }
+    CDuplicatesDlg dialog(databasePath, translation, session, std::move(book));
     (void)dialog.DoModal(parent);
     return dialog.merged();
 }

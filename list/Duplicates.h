@@ -13,6 +13,7 @@
 #include "services/CTranslation.h"
 #include "services/DuplicateGroups.h"
 #include "ui/Dialog.h"
+#include "ui/Progress.h"
 #include "ui/TextRows.h"
 
 namespace corvana {
@@ -32,11 +33,15 @@ struct BookGroups {
     ui::TextRows rows;
     std::vector<DuplicateGroup> groups;
 };
-// False when the book could not be read.
-[[nodiscard]] bool ReadBookGroups(std::u16string_view databasePath, const DuplicateSession& session,
-                                  BookGroups& book);
+enum class BookRead { Read, Unreachable, Stopped };
+// Reads the book and finds its groups; progress (when given) shows the finding, and the user can
+// stop it there (Stopped).
+[[nodiscard]] BookRead ReadBookGroups(std::u16string_view databasePath,
+                                      const DuplicateSession& session, BookGroups& book,
+                                      ui::Progress* progress = nullptr);
 
-// Shows the duplicates dialog (CDuplicatesDlg). True when entries were merged.
+// Looks for the groups, with a progress window the user can stop (then nothing more happens),
+// and shows them in the duplicates dialog (CDuplicatesDlg). True when entries were merged.
 bool ShowDuplicates(std::u16string_view dataFolder, const CTranslation& translation,
                     DuplicateSession& session, ui::Dialog* parent = nullptr);
 

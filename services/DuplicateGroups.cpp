@@ -147,9 +147,18 @@ struct Link {
 // keys match nothing) equals an earlier row's key to the first row that had it. Only a hash of
 // each key is held for all rows (a million keys as strings in a hash map cost hundreds of MB);
 // the keys of rows whose hashes meet are made again and compared, so a collision links nothing.
+// step hears rows done of total now and then (the rows before these counted in done) and stops
+// the work by returning false; so does LinkEqualKeys then.
+struct RowSteps {
+    const GroupingStep& step;
+    uint64_t before = 0;
+    uint64_t total = 0;
+    bool At(uint64_t row) const { return row % 4096 != 0 || step(before + row, total); }
+};
+
 template <class MakeKey>
-void LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeKey& makeKey,
-                   std::vector<Link>& links) {
+bool LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeKey& makeKey,
+                   std::vector<Link>& links, const RowSteps& steps) {
     struct Hashed {
         uint64_t hash;
         uint32_t row;
@@ -161,6 +170,8 @@ void LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeK
     std::vector<Hashed> hashed;
     hashed.reserve(rows * keysPerRow);
     for (uint32_t row = 0; row < rows; ++row) {
+        if (!steps.At(row))
+            return false;
         for (uint32_t which = 0; which < keysPerRow; ++which) {
             const std::string key = makeKey(row, which);
             if (!key.empty())
@@ -188,6 +199,7 @@ void LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeK
         }
         begin = end;
     }
+    return true;
 }
 
 }  // namespace
@@ -251,28 +263,36 @@ int32_t RowEntryId(const ui::TextRows& rows, int row) {
 }
 
 std::vector<DuplicateGroup> FindDuplicateGroups(const ui::TextRows& rows) {
+    return *FindDuplicateGroups(rows, [](uint64_t, uint64_t) { return true; });
+}
+
+std::optional<std::vector<DuplicateGroup>> FindDuplicateGroups(const ui::TextRows& rows,
+                                                               const GroupingStep& step) {
     const auto count = static_cast<size_t>(rows.RowCount());
+    // Each of the three kinds of key is one pass over the rows.
+    const uint64_t total = uint64_t{count} * 3;
     std::vector<Link> links;
-    LinkEqualKeys(
-        count, 1, kSameName,
-        [&](uint32_t row, uint32_t) {
-            const int r = static_cast<int>(row);
-            return NameKey(rows.Bytes(r, kFirstNameColumn), rows.Bytes(r, kLastNameColumn));
-        },
-        links);
-    LinkEqualKeys(
-        count, 1, kSameEMail,
-        [&](uint32_t row, uint32_t) {
-            return EMailKey(rows.Bytes(static_cast<int>(row), kEMailColumn));
-        },
-        links);
-    LinkEqualKeys(
-        count, 2, kSamePhone,
-        [&](uint32_t row, uint32_t which) {
-            return PhoneKey(
-                rows.Bytes(static_cast<int>(row), which == 0 ? kPhoneColumn : kMobileColumn));
-        },
-        links);
+    const bool linked =
+        LinkEqualKeys(count, 1, kSameName,
+                      [&](uint32_t row, uint32_t) {
+                          const int r = static_cast<int>(row);
+                          return NameKey(rows.Bytes(r, kFirstNameColumn),
+                                         rows.Bytes(r, kLastNameColumn));
+                      },
+                      links, {step, 0, total}) &&
+        LinkEqualKeys(count, 1, kSameEMail,
+                      [&](uint32_t row, uint32_t) {
+                          return EMailKey(rows.Bytes(static_cast<int>(row), kEMailColumn));
+                      },
+                      links, {step, count, total}) &&
+        LinkEqualKeys(count, 2, kSamePhone,
+                      [&](uint32_t row, uint32_t which) {
+                          return PhoneKey(rows.Bytes(static_cast<int>(row),
+                                                     which == 0 ? kPhoneColumn : kMobileColumn));
+                      },
+                      links, {step, uint64_t{count} * 2, total});
+    if (!linked)
+        return std::nullopt;
     RowSets sets(count);
     for (const Link& link : links)
         sets.Join(link.a, link.b);

@@ -10,6 +10,8 @@
 // book never widens a text.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,11 @@ std::string PhoneKey(std::string_view phone);
 // executor's SelectRows gives them; the entry number is column 15). Groups come ordered by their
 // lowest entry number.
 std::vector<DuplicateGroup> FindDuplicateGroups(const ui::TextRows& rows);
+// The same, telling step now and then how far it got (done of total units); nothing when step
+// returned false (it then stopped).
+using GroupingStep = std::function<bool(uint64_t done, uint64_t total)>;
+std::optional<std::vector<DuplicateGroup>> FindDuplicateGroups(const ui::TextRows& rows,
+                                                               const GroupingStep& step);
 
 // How many rows whose entry number is firstNewId or above share a group with a row numbered
 // below it: after an import, the imported entries that look like duplicates of entries the book

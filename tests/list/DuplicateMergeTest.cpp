@@ -245,6 +245,38 @@ TEST_F(DuplicateMerge, TheDialogMergesTheChosenGroupWithTheValuesPicked) {
     EXPECT_TRUE(session.merges.empty());
 }
 
+TEST_F(DuplicateMerge, LookingForGroupsShowsProgressAndStoppingItOpensNothing) {
+    AddEntry(Named(u"Anna", u"Schmidt"));
+    AddEntry(Named(u"Schmidt", u"Anna"));
+    CTranslation translation;
+    translation.LoadTranslation();
+    DuplicateSession session;
+    host.QueueModal([](ui::Dialog&) { return ui::kIdCancel; }, "duplicates");
+    host.CancelNextProgress();
+    EXPECT_FALSE(ShowDuplicates(dataFolder(), translation, session));
+    EXPECT_EQ(host.unusedAnswers(), 1u);  // the dialog was not shown
+    EXPECT_TRUE(host.messages().empty());
+
+    // The grouping itself stops where it is told to, and otherwise finds what it always does.
+    ui::TextRows rows(kColumnCount);
+    for (const auto& entry : Entries()) {
+        for (const auto& text : entry.texts)
+            ASSERT_TRUE(rows.AppendCell(NarrowCp1252(text)));
+        ASSERT_TRUE(rows.AppendCell(std::to_string(entry.id)));
+    }
+    EXPECT_FALSE(FindDuplicateGroups(rows, [](uint64_t, uint64_t) { return false; }));
+    uint64_t lastTotal = 0;
+    const auto groups = FindDuplicateGroups(rows, [&](uint64_t done, uint64_t total) {
+        EXPECT_LE(done, total);
+        lastTotal = total;
+        return true;
+    });
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(groups->size(), FindDuplicateGroups(rows).size());
+    EXPECT_EQ(groups->size(), 1u);
+    EXPECT_EQ(lastTotal, 6u);
+}
+
 TEST_F(DuplicateMerge, AnImportTellsHowManyNewEntriesLookLikeExistingOnes) {
     AddEntry(Named(u"Anna", u"Schmidt"));
     AddEntry(Named(u"Carl", u"Weiss"));
