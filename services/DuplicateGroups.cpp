@@ -143,12 +143,8 @@ struct Link {
     uint8_t reason;
 };
 
-// Links every row whose key (one of keysPerRow a row has, made by makeKey(row, which); empty
-// keys match nothing) equals an earlier row's key to the first row that had it. Only a hash of
-// each key is held for all rows (a million keys as strings in a hash map cost hundreds of MB);
-// the keys of rows whose hashes meet are made again and compared, so a collision links nothing.
-// step hears rows done of total now and then (the rows before these counted in done) and stops
-// the work by returning false; so does LinkEqualKeys then.
+// A pass over the rows tells step now and then how far it got (done counts the rows of earlier
+// passes too, before of them); At is false once step asked to stop.
 struct RowSteps {
     const GroupingStep& step;
     uint64_t before = 0;
@@ -156,6 +152,11 @@ struct RowSteps {
     bool At(uint64_t row) const { return row % 4096 != 0 || step(before + row, total); }
 };
 
+// Links every row whose key (one of keysPerRow a row has, made by makeKey(row, which); empty
+// keys match nothing) equals an earlier row's key to the first row that had it. Only a hash of
+// each key is held for all rows (a million keys as strings in a hash map cost hundreds of MB);
+// the keys of rows whose hashes meet are made again and compared, so a collision links nothing.
+// False when steps asked to stop.
 template <class MakeKey>
 bool LinkEqualKeys(size_t rows, uint32_t keysPerRow, uint8_t reason, const MakeKey& makeKey,
                    std::vector<Link>& links, const RowSteps& steps) {
