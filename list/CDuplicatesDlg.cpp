@@ -116,7 +116,7 @@ void CDuplicatesDlg::Reload() {
     {
         // Not to be stopped: the dialog would be left without groups.
         ui::Progress progress(m_translation.GetText(kLookingText), false);
-        read = ReadBookGroups(m_databasePath, m_session, m_book, &progress);
+        read = ReadBookGroups(m_databasePath, m_session, m_book, progress);
     }
     if (read != BookRead::Read)
         ShowMessage(m_translation, kOpenFailedText);

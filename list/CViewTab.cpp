@@ -35,8 +35,7 @@ constexpr int32_t kShownOfAllText = 1111;
 constexpr int32_t kSearchBoxNameText = 1112;
 constexpr int32_t kSearchBoxTooltipText = 1113;
 // How often the page looks for the result of a search or sort running on its own thread.
-constexpr int kSearchPollMilliseconds = 15;
-constexpr int kSortPollMilliseconds = 15;
+constexpr int kPollMilliseconds = 15;
 constexpr std::u16string_view kFallbackSort = u"LastName";
 
 // The column named name, spelled as the table spells it; fallback when name is none of them
@@ -278,7 +277,7 @@ void CViewTab::StartQuickSearch() {
                 return std::nullopt;
             return SearchResult{query, std::move(found)};
         });
-    SetTimer(kSearchTimerId, kSearchPollMilliseconds);
+    SetTimer(kSearchTimerId, kPollMilliseconds);
 }
 
 void CViewTab::OnTimer(int id) {
@@ -419,7 +418,7 @@ void CViewTab::OnColumnClick(int column) {
         m_sorter.Start([rows = m_allRows, sort = SortFor(column)](const std::atomic<bool>& cancel) {
             return SortedRows(rows, sort, &cancel);
         });
-    SetTimer(kSortTimerId, kSortPollMilliseconds);
+    SetTimer(kSortTimerId, kPollMilliseconds);
 }
 
 void CViewTab::ApplySortedOrder(const std::vector<uint32_t>& order) {

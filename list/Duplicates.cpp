@@ -23,6 +23,22 @@ bool ReadRows(std::u16string_view databasePath, ui::TextRows& rows) {
     return store.SelectRows(databasePath, kAddressTable, u"", u"", rows) && store.m_statementRan;
 }
 
+// ReadBookGroups under a progress window the user can stop.
+BookRead ReadBookGroupsShowingProgress(std::u16string_view databasePath,
+                                       const CTranslation& translation,
+                                       const DuplicateSession& session, BookGroups& book) {
+    ui::Progress progress(translation.GetText(kLookingText), true);
+    return ReadBookGroups(databasePath, session, book, progress);
+}
+
+// The dialog over the groups just read. True when entries were merged.
+bool ShowBookGroups(std::u16string_view databasePath, const CTranslation& translation,
+                    DuplicateSession& session, BookGroups book, ui::Dialog* parent) {
+    CDuplicatesDlg dialog(std::u16string(databasePath), translation, session, std::move(book));
+    (void)dialog.DoModal(parent);
+    return dialog.merged();
+}
+
 }  // namespace
 
 std::string GroupFingerprint(const ui::TextRows& rows, const DuplicateGroup& group) {
@@ -43,13 +59,12 @@ std::string GroupFingerprint(const ui::TextRows& rows, const DuplicateGroup& gro
 }
 
 BookRead ReadBookGroups(std::u16string_view databasePath, const DuplicateSession& session,
-                        BookGroups& book, ui::Progress* progress) {
+                        BookGroups& book, ui::Progress& progress) {
     book = {};
     if (!ReadRows(databasePath, book.rows))
         return BookRead::Unreachable;
-    auto groups = FindDuplicateGroups(book.rows, [&](uint64_t done, uint64_t total) {
-        return progress == nullptr || progress->Step(done, total);
-    });
+    auto groups = FindDuplicateGroups(
+        book.rows, [&](uint64_t done, uint64_t total) { return progress.Step(done, total); });
     if (!groups) {
         book = {};
         return BookRead::Stopped;
@@ -65,21 +80,16 @@ bool ShowDuplicates(std::u16string_view dataFolder, const CTranslation& translat
                     DuplicateSession& session, ui::Dialog* parent) {
     const std::u16string databasePath = DatabaseFilePath(dataFolder);
     BookGroups book;
-    {
-        ui::Progress progress(translation.GetText(kLookingText), true);
-        switch (ReadBookGroups(databasePath, session, book, &progress)) {
-            case BookRead::Read:
-                break;
-            case BookRead::Unreachable:
-                ShowMessage(translation, kOpenFailedText);
-                return false;
-            case BookRead::Stopped:
-                return false;
-        }
+    switch (ReadBookGroupsShowingProgress(databasePath, translation, session, book)) {
+        case BookRead::Read:
+            return ShowBookGroups(databasePath, translation, session, std::move(book), parent);
+        case BookRead::Unreachable:
+            ShowMessage(translation, kOpenFailedText);
+            return false;
+        case BookRead::Stopped:
+            return false;
     }
-    CDuplicatesDlg dialog(databasePath, translation, session, std::move(book));
-    (void)dialog.DoModal(parent);
-    return dialog.merged();
+    return false;
 }
 
 bool UndoLastMerge(std::u16string_view dataFolder, const CTranslation& translation,
@@ -110,10 +120,13 @@ bool UndoLastMerge(std::u16string_view dataFolder, const CTranslation& translati
 bool OfferDuplicatesAfterImport(std::u16string_view dataFolder, int32_t firstNewId,
                                 const CTranslation& translation, DuplicateSession& session,
                                 ui::Dialog* parent) {
-    ui::TextRows rows;
-    if (!ReadRows(DatabaseFilePath(dataFolder), rows))
+    // The groups are read once, under a progress window, for the count and for the dialog. A
+    // book that cannot be read, or a stop, just leaves the offer out: the import is done.
+    const std::u16string databasePath = DatabaseFilePath(dataFolder);
+    BookGroups book;
+    if (ReadBookGroupsShowingProgress(databasePath, translation, session, book) != BookRead::Read)
         return false;
-    const size_t count = CountDuplicatesOfExisting(rows, FindDuplicateGroups(rows), firstNewId);
+    const size_t count = CountDuplicatesOfExisting(book.rows, book.groups, firstNewId);
     if (count == 0)
         return false;
     const std::u16string question =
@@ -124,7 +137,7 @@ bool OfferDuplicatesAfterImport(std::u16string_view dataFolder, int32_t firstNew
         ui::Answer::Yes) {
         return false;
     }
-    return ShowDuplicates(dataFolder, translation, session, parent);
+    return ShowBookGroups(databasePath, translation, session, std::move(book), parent);
 }
 
 }  // namespace corvana

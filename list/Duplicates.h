@@ -34,11 +34,11 @@ struct BookGroups {
     std::vector<DuplicateGroup> groups;
 };
 enum class BookRead { Read, Unreachable, Stopped };
-// Reads the book and finds its groups; progress (when given) shows the finding, and the user can
-// stop it there (Stopped).
+// Reads the book and finds its groups while progress shows the finding; the user can stop it
+// there (Stopped).
 [[nodiscard]] BookRead ReadBookGroups(std::u16string_view databasePath,
                                       const DuplicateSession& session, BookGroups& book,
-                                      ui::Progress* progress = nullptr);
+                                      ui::Progress& progress);
 
 // Looks for the groups, with a progress window the user can stop (then nothing more happens),
 // and shows them in the duplicates dialog (CDuplicatesDlg). True when entries were merged.

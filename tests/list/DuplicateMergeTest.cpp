@@ -295,6 +295,31 @@ TEST_F(DuplicateMerge, AnImportTellsHowManyNewEntriesLookLikeExistingOnes) {
     EXPECT_FALSE(OfferDuplicatesAfterImport(dataFolder(), 3, translation, session));
     // "Schmidt Anna" and "Carl Weiß" match entries 1 and 2; the two Noras only each other.
     EXPECT_EQ(host.messages().back().text, TextWithNumber(translation, 1153, 2));
+
+    // Stopping the look-up leaves the offer out; answering Yes opens the dialog on the groups
+    // already found, without looking them up a second time.
+    const size_t messages = host.messages().size();
+    host.CancelNextProgress();
+    EXPECT_FALSE(OfferDuplicatesAfterImport(dataFolder(), 3, translation, session));
+    EXPECT_EQ(host.messages().size(), messages);
+    const auto lookUps = [&] {
+        return std::count_if(
+            host.transcript().begin(), host.transcript().end(), [&](const std::string& line) {
+                return line.find(ToUtf8(translation.GetText(1157))) != std::string::npos;
+            });
+    };
+    const auto before = lookUps();
+    int groupsShown = -1;
+    host.QueueMessage(ui::Answer::Yes);
+    host.QueueModal(
+        [&](ui::Dialog& dialog) {
+            groupsShown = dialog.List(CDuplicatesDlg::kGroupsId).ItemCount();
+            return ui::kIdCancel;
+        },
+        "duplicates");
+    EXPECT_FALSE(OfferDuplicatesAfterImport(dataFolder(), 3, translation, session));
+    EXPECT_EQ(groupsShown, 3);
+    EXPECT_EQ(lookUps() - before, 1);
 }
 
 }  // namespace
